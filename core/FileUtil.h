@@ -1,0 +1,17 @@
+#pragma once
+// Small whole-file helpers for the configuration files the core reads and writes.
+#include <string>
+#include <string_view>
+
+// Reads the whole file into out; false (and out empty) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Replaces the file with text through a temporary file in the same folder and a rename, so
+// a failed write never leaves half a file over a good one. False when anything failed (the
+// earlier file is then untouched). A file that is a symbolic link is replaced, not followed.
+bool WriteFileAtomically(const std::string& path, std::string_view text);
+
+// Appends text to the file (created when missing); false when anything failed.
+bool AppendToFile(const std::string& path, std::string_view text);
+
+bool FileExists(const std::string& path);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package Folvane needs to build, test and run.
+# Quick when everything is present: apt-get runs only for what is missing.
+#   scripts/install-deps.sh            build, test and run
+#   scripts/install-deps.sh --bench    also the peers of the side-by-side benchmarks
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang
+  # tests and micro-benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # desktop program
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+  # zip containers, shell services, readers, hashing
+  zlib1g-dev libminizip-dev libglib2.0-dev libexiv2-dev libpugixml-dev libxxhash-dev
+  # fonts the program's named faces are mapped to
+  fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2
+  # a display for window tests and screenshots; zip for build-time archives
+  xvfb xauth zip unzip
+)
+bench_packages=(ncdu gdu jdupes rmlint fdupes hyperfine)
+
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=("${bench_packages[@]}")
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
