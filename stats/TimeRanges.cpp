@@ -1,0 +1,37 @@
+#include "TimeRanges.h"
+
+namespace {
+
+// Midnight of the day `monthsBack` months before the date, on the same day of the month or
+// the month's last day when it is shorter.
+FileTime SameDayMonthsBack(const LocalDate& date, int monthsBack) {
+    const int monthIndex = date.year * 12 + (date.month - 1) - monthsBack;
+    const int year = monthIndex / 12;
+    const int month = monthIndex % 12 + 1;
+    // Every month has 28 days, so a shorter month is found within three steps back.
+    int day = date.day;
+    FileTime start = 0;
+    while (!JoinLocalDate(year, month, day, start)) {
+        if (day <= 28) return 0;  // before 1601
+        --day;
+    }
+    return start;
+}
+
+}  // namespace
+
+TimeRangeStarts ComputeTimeRangeStarts(FileTime now, int firstDayOfWeek) {
+    TimeRangeStarts starts;
+    LocalDate date;
+    if (!SplitLocalDate(now, date) || !JoinLocalDate(date.year, date.month, date.day, starts.today)) return starts;
+    if (firstDayOfWeek < 0 || firstDayOfWeek > 6) firstDayOfWeek = 1;
+    const int daysIntoWeek = (date.weekDay - firstDayOfWeek + 7) % 7;
+
+    starts.end = starts.today + kTicksPerDay;
+    starts.lastWeek = starts.today - 7 * kTicksPerDay;
+    starts.currentWeek = starts.today - daysIntoWeek * kTicksPerDay;
+    starts.lastMonth = SameDayMonthsBack(date, 1);
+    starts.lastYear = SameDayMonthsBack(date, 12);
+    starts.twoYears = SameDayMonthsBack(date, 24);
+    return starts;
+}
