@@ -13,11 +13,12 @@ constexpr std::int64_t kDaysFromCivilOriginTo1970 = 719468;
 constexpr std::int64_t kMaxUnixSecond =
     std::numeric_limits<FileTime>::max() / kFileTimeTicksPerSecond - kSecondsFrom1601To1970 - 1;
 
-// The offset cache: one slot per UTC hour, direct-mapped. A slot packs the hour (low 40
-// bits) above the offset biased into 24 bits, so one atomic load reads a consistent pair
-// and an empty slot (0) never matches.
-constexpr int kCacheSlots = 1024;
-constexpr std::uint64_t kHourMask = (std::uint64_t{1} << 40) - 1;
+// The offset cache: one slot per UTC day, direct-mapped over about 22 years, so the times
+// of a whole tree stay cached. A slot packs the day (low 40 bits) above the offset biased
+// into 24 bits, so one atomic load reads a consistent pair and an empty slot (0) never
+// matches.
+constexpr int kCacheSlots = 8192;
+constexpr std::uint64_t kDayMask = (std::uint64_t{1} << 40) - 1;
 constexpr std::int64_t kOffsetBias = 0x800000;
 std::atomic<std::uint64_t> offsetCache[kCacheSlots];
 
@@ -67,20 +68,21 @@ int DaysInMonth(std::int64_t year, int month) {
 }  // namespace
 
 std::int64_t UtcOffsetSeconds(std::int64_t unixSeconds) {
-    const std::int64_t hour = FloorDiv(unixSeconds, kSecondsPerHour);
-    const std::uint64_t hourKey = static_cast<std::uint64_t>(hour) & kHourMask;
-    std::atomic<std::uint64_t>& slot = offsetCache[hourKey % kCacheSlots];
+    const std::int64_t day = FloorDiv(unixSeconds, kSecondsPerDay);
+    const std::uint64_t dayKey = static_cast<std::uint64_t>(day) & kDayMask;
+    std::atomic<std::uint64_t>& slot = offsetCache[dayKey % kCacheSlots];
     const std::uint64_t packed = slot.load(std::memory_order_relaxed);
-    if (packed != 0 && (packed >> 24) == hourKey)
+    if (packed != 0 && (packed >> 24) == dayKey)
         return static_cast<std::int64_t>(packed & 0xFFFFFF) - kOffsetBias;
 
-    // Offsets change at most once within an hour in every real zone; when the hour's first
-    // and last second agree, the whole hour shares the offset and may be cached.
-    const std::int64_t first = OffsetFromLocaltime(hour * kSecondsPerHour);
-    const std::int64_t last = OffsetFromLocaltime(hour * kSecondsPerHour + kSecondsPerHour - 1);
+    // Zones change their offset at most once a day (twice a year in practice); when the
+    // day's first and last second agree, the whole day shares the offset and may be cached.
+    // A day with a change is computed second by second.
+    const std::int64_t first = OffsetFromLocaltime(day * kSecondsPerDay);
+    const std::int64_t last = OffsetFromLocaltime(day * kSecondsPerDay + kSecondsPerDay - 1);
     if (first != last) return OffsetFromLocaltime(unixSeconds);
     if (first > -kOffsetBias && first < kOffsetBias)
-        slot.store((hourKey << 24) | static_cast<std::uint64_t>(first + kOffsetBias), std::memory_order_relaxed);
+        slot.store((dayKey << 24) | static_cast<std::uint64_t>(first + kOffsetBias), std::memory_order_relaxed);
     return first;
 }
 

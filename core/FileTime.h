@@ -26,7 +26,7 @@ struct CalendarTime {
 
 // A UTC instant as stat() gives it, turned into local FileTime with the UTC offset in force
 // at that instant (daylight saving included). Called for every scanned file, so the offset
-// is cached per hour of UTC time. Instants before 1601 or beyond the FileTime range give 0.
+// is cached per day of UTC time. Instants before 1601 or beyond the FileTime range give 0.
 FileTime LocalFileTimeFromTimespec(const struct timespec& utc);
 FileTime LocalFileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds = 0);
 

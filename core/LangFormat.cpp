@@ -1,7 +1,10 @@
 #include "LangFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "Format.h"
 
 namespace {
 
@@ -81,6 +84,40 @@ void AppendText(const Directive& d, std::string_view value, std::string& out) {
     if (leftAlign) out.append(pad, ' ');
 }
 
+// %f the way every displayed fraction is rounded: half away from zero (printf rounds ties
+// to even). False for the cases left to printf: other conversions, "#", infinities, NaN and
+// precisions beyond FormatNumber's.
+bool AppendFixed(const Directive& d, double value, std::string& out) {
+    const int precision = d.precision < 0 ? 6 : d.precision;
+    if ((d.conversion != 'f' && d.conversion != 'F') || precision > 20 || !std::isfinite(value) ||
+        d.flags.find('#') != std::string::npos)
+        return false;
+    std::string body = FormatNumber(value, precision, false);
+    std::string sign;
+    if (!body.empty() && body.front() == '-') {
+        sign = "-";
+        body.erase(0, 1);
+    } else if (d.flags.find('+') != std::string::npos) {
+        sign = "+";
+    } else if (d.flags.find(' ') != std::string::npos) {
+        sign = " ";
+    }
+    const size_t length = sign.size() + body.size();
+    const size_t pad = d.width > 0 && length < static_cast<size_t>(d.width) ? d.width - length : 0;
+    if (d.flags.find('-') != std::string::npos) {
+        out += sign + body;
+        out.append(pad, ' ');
+    } else if (d.flags.find('0') != std::string::npos) {
+        out += sign;
+        out.append(pad, '0');
+        out += body;
+    } else {
+        out.append(pad, ' ');
+        out += sign + body;
+    }
+    return true;
+}
+
 // The format strings below are built from a directive that was checked character by
 // character, so they hold exactly one conversion of the type of the value passed.
 #pragma GCC diagnostic push
@@ -97,6 +134,7 @@ void AppendNumber(const Directive& d, const LangArg& arg, std::string& out) {
         }
     } else {
         const double value = arg.GetKind() == LangArg::Kind::Real ? arg.Real() : static_cast<double>(arg.Integer());
+        if (AppendFixed(d, value, out)) return;
         n = std::snprintf(buffer, sizeof buffer, NumericFormat(d, "").c_str(), value);
     }
     if (n > 0) out.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));

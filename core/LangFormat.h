@@ -15,7 +15,8 @@
 //     %s                                  a text argument
 //     %d %i %u %x %X %o                   an integer argument (64-bit; the length modifiers
 //                                         h, hh, l, ll, I64, I32, z, j are accepted and ignored)
-//     %f %F %e %E %g %G                   a double or an integer argument
+//     %f %F %e %E %g %G                   a double or an integer argument; %f rounds
+//                                         half away from zero like every shown fraction
 // each with the optional flags "-", "+", " ", "0", "#", a width and a precision (".N"), both
 // at most 256. For %s the precision caps the bytes taken, cut on a character boundary.
 //

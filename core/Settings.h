@@ -53,7 +53,10 @@ public:
     DProps& GetOrAddSection(std::string_view name);
     bool HasSections() const { return !sections_.empty(); }
     int SectionCount() const { return static_cast<int>(sections_.size()); }
-    DProps& SectionAt(int index) { return *sections_.at(static_cast<size_t>(index)); }
+    // The section at index, or null when there is none.
+    DProps* SectionAt(int index) {
+        return index >= 0 && index < SectionCount() ? sections_[static_cast<size_t>(index)].get() : nullptr;
+    }
     void Clear() { sections_.clear(); }
 
     const std::string& FilePath() const { return filePath_; }
