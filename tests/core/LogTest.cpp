@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -13,7 +12,16 @@
 
 namespace {
 
-const std::string kStamp = R"(\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2} )";
+// True when text starts with a stamp "yyyy.MM.dd HH:mm:ss" and a blank.
+bool StartsWithStamp(std::string_view text) {
+    constexpr std::string_view kShape = "dddd.dd.dd dd:dd:dd ";
+    if (text.size() < kShape.size()) return false;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
+    return true;
+}
 
 std::string ReadLog(const std::string& path) {
     std::string text;
@@ -21,21 +29,43 @@ std::string ReadLog(const std::string& path) {
     return text;
 }
 
-// The lines of a log, each checked to be a stamp, a blank and a text, ended by CR LF.
+// The texts of a log, each line checked to be a stamp, a blank and a text, ended by CR LF.
 std::vector<std::string> LogTexts(const std::string& text) {
     std::vector<std::string> texts;
-    const std::regex line("^" + kStamp + "(.*)\r$");
-    std::istringstream lines(text);
-    std::string raw;
-    while (std::getline(lines, raw, '\n')) {
-        std::smatch match;
-        if (!std::regex_match(raw, match, line)) {
-            ADD_FAILURE() << "not a log line: " << raw;
-            continue;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CR LF: " << text.substr(start);
+            break;
         }
-        texts.push_back(match[1]);
+        const std::string_view line(text.data() + start, end - start);
+        if (!StartsWithStamp(line) || line.find_first_of("\r\n") != std::string_view::npos) {
+            ADD_FAILURE() << "not a log line: " << line;
+        } else {
+            texts.emplace_back(line.substr(20));
+        }
+        start = end + 2;
     }
     return texts;
+}
+
+// ">> " and 100 times one letter and a number, or "N:" and 100 times one letter, ":" and a
+// number: the two shapes the threads below write.
+bool IsWholeThreadLine(const std::string& text) {
+    size_t letters = 0;
+    if (text.rfind(">> ", 0) == 0) {
+        letters = 3;
+    } else if (text.size() > 2 && text[1] == ':') {
+        letters = 2;
+    } else {
+        return false;
+    }
+    const std::string run(100, text[letters]);
+    if (text.compare(letters, 100, run) != 0) return false;
+    size_t digits = letters + 100;
+    if (letters == 2 && text[digits++] != ':') return false;
+    return digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 class LogTest : public ::testing::Test {
@@ -111,7 +141,7 @@ TEST_F(LogTest, LinesOfSeveralThreadsNeverInterleave) {
     ULog log;
     ASSERT_TRUE(log.Open(Path()));
     constexpr int kThreads = 4;
-    constexpr int kLines = 200;
+    constexpr int kLines = 1000;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&log, t] {
@@ -131,8 +161,7 @@ TEST_F(LogTest, LinesOfSeveralThreadsNeverInterleave) {
     ASSERT_EQ(texts.size(), static_cast<size_t>(kThreads * kLines));
     std::set<std::string> unique(texts.begin(), texts.end());
     EXPECT_EQ(unique.size(), texts.size());
-    const std::regex whole(R"(>> ([a-d])\1{99}\d+|(\d):([a-d])\3{99}:\d+)");
-    for (const std::string& text : texts) EXPECT_TRUE(std::regex_match(text, whole)) << text;
+    for (const std::string& text : texts) EXPECT_TRUE(IsWholeThreadLine(text)) << text;
 }
 
 TEST(LogEnvironment, SummaryLine) {
