@@ -22,7 +22,7 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
             if (rules) rules->ScanItem(item, *entry, path);
         } else if (entry->type == kEntryFolder) {
             totals.SetFolders(totals.Folders() + 1);
-            if (nameSubfolders) out.subfolders.push_back(entry->name);
+            if (nameSubfolders) out.subfolders.push_back({entry->name, {true, entry->modified, entry->created}});
         }
         if (stopSource && stopSource->IsStopping()) break;
     }

@@ -9,16 +9,23 @@
 
 #include "engine/DFSPosix.h"
 #include "engine/DItem.h"
+#include "engine/FolderTotals.h"
 
 class DThread;
 class KVRRules;
+
+// A subfolder as its folder's listing found it.
+struct ListedSubfolder {
+    std::string name;
+    OwnFolderEntry entry;
+};
 
 struct FolderListing {
     // Sizes, sizes on disk, latest modified time and number of the folder's own files; the
     // folders count holds the subfolder entries listed. Type, name and times stay 0.
     EntryRecord record;
-    // The subfolders' names in listing order (only when they were asked for).
-    std::vector<std::string> subfolders;
+    // The subfolders in listing order (only when they were asked for).
+    std::vector<ListedSubfolder> subfolders;
     // The listing's error code (0: none).
     int error = 0;
 };

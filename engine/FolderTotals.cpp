@@ -1,5 +1,15 @@
 #include "FolderTotals.h"
 
+OwnFolderEntry ReadOwnFolderEntry(const std::string& folderPath, DFileSystem& fileSystem) {
+    OwnFolderEntry own;
+    EntryRecord record;
+    if (fileSystem.PathType(folderPath, {}, &record) == 0) return own;
+    own.known = true;
+    own.modified = record.modified;
+    own.created = record.created;
+    return own;
+}
+
 bool IsPseudoItem(const DItem& item) {
     return item.HasRecord() && item.Record()->type == kEntryFilesOf;
 }
@@ -20,21 +30,19 @@ EntryRecord SumChildren(const DItem& folder) {
 
 // A folder whose subtree holds files keeps its totals even when every file time is 0: only
 // a subtree without files takes the folder's own entry.
-void UseOwnEntryWhenEmpty(EntryRecord& record, const std::string& folderPath, DFileSystem& fileSystem) {
-    if (record.modified != 0 || record.Files() != 0 || record.size != 0) return;
-    EntryRecord own;
-    if (fileSystem.PathType(folderPath, {}, &own) == 0) return;
-    record.name = own.name;
-    record.shortName = own.shortName;
-    record.extension = own.extension;
-    record.present = own.present;
+void UseOwnEntryWhenEmpty(EntryRecord& record, std::string_view folderName, const OwnFolderEntry& own) {
+    if (!own.known || record.modified != 0 || record.Files() != 0 || record.size != 0) return;
+    record.name.assign(folderName);
+    record.shortName.assign(folderName);
+    record.extension = MakeExtension(record.name);
+    record.present = 1;
     record.modified = own.modified;
     record.created = own.created;
 }
 
-void ComputeFolderTotals(DItem& folder, const std::string& folderPath, DFileSystem* fileSystem) {
+void ComputeFolderTotals(DItem& folder, const OwnFolderEntry& own) {
     EntryRecord record = SumChildren(folder);
-    if (fileSystem) UseOwnEntryWhenEmpty(record, folderPath, *fileSystem);
+    UseOwnEntryWhenEmpty(record, folder.name, own);
     record.type = kEntryFolder;
     folder.SetRecord(record);
 }

@@ -10,14 +10,15 @@
 #include "stats/KVRStats.h"
 
 struct FullLoadScan::Job : IPoolJob {
-    Job(FullLoadScan& owner, Job* parentJob, DItem* folderItem, std::string folderPath)
-        : scan(owner), parent(parentJob), item(folderItem), path(std::move(folderPath)) {}
+    Job(FullLoadScan& owner, Job* parentJob, DItem* folderItem, std::string folderPath, const OwnFolderEntry& ownEntry)
+        : scan(owner), parent(parentJob), item(folderItem), path(std::move(folderPath)), own(ownEntry) {}
     void Run() override { scan.RunJob(*this, scan.WorkerTools()); }
 
     FullLoadScan& scan;
     Job* parent;
     DItem* item;
     std::string path;
+    OwnFolderEntry own;           // the folder's own entry, for an empty subtree
     std::atomic<int> pending{0};  // subfolder jobs not yet complete
     bool listedSubfolders = false;
 };
@@ -46,7 +47,7 @@ FullLoadScan::Tools& FullLoadScan::WorkerTools() {
 std::unique_ptr<DItem> FullLoadScan::Run(const std::string& path) {
     auto rootItem = std::make_unique<DItem>(std::string(LastPathComponent(path)));
     rootItem->EnsureRecord();
-    Job root(*this, nullptr, rootItem.get(), path);
+    Job root(*this, nullptr, rootItem.get(), path, task_.ownEntry_);
     root_ = &root;
     taskTools_.stats.reset();  // the task thread counts into the task's own statistics
     RunJob(root, taskTools_);
@@ -73,7 +74,7 @@ void FullLoadScan::RunJob(Job& job, Tools& tools) {
         Complete(&job, tools);
         return;
     }
-    job.item->props.Put("path", job.path);
+    task_.SetItemPath(*job.item, job.path);
     task_.status_.Put("status", job.path);
     if (stats) stats->ScanEnter();
 
@@ -91,9 +92,9 @@ void FullLoadScan::RunJob(Job& job, Tools& tools) {
     // Every child exists, in listing order, before any of them can complete the folder.
     std::vector<Job*> children;
     children.reserve(listing.subfolders.size());
-    for (const std::string& name : listing.subfolders) {
-        DItem* child = DItem::Create(job.item, name);
-        children.push_back(new Job(*this, &job, child, SubfolderPath(job.path, name)));
+    for (const ListedSubfolder& subfolder : listing.subfolders) {
+        DItem* child = DItem::Create(job.item, subfolder.name);
+        children.push_back(new Job(*this, &job, child, SubfolderPath(job.path, subfolder.name), subfolder.entry));
     }
     job.pending.store(static_cast<int>(children.size()));
     for (Job* child : children) pool_.Submit(child);
@@ -117,7 +118,7 @@ void FullLoadScan::Complete(Job* job, Tools& tools) {
 
 void FullLoadScan::Collect(Job& job, Tools& tools) {
     if (task_.IsStopping()) return;  // a stopped scan delivers nothing
-    ComputeFolderTotals(*job.item, job.path, &tools.lister->FileSystem());
+    ComputeFolderTotals(*job.item, job.own);
     KVRStats* stats = &job == root_ ? task_.stats_.get() : tools.stats.get();
     if (stats) stats->MergeSubfolders(job.item, false);
     DItem* first = job.item->FirstChild();

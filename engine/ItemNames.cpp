@@ -17,6 +17,13 @@ std::string_view BelowReportFolder(std::string_view path, std::string_view repor
 
 }  // namespace
 
+void SetItemNameProps(DItem& item, std::string_view path, std::string_view reportFolder) {
+    const std::string_view below = BelowReportFolder(path, reportFolder);
+    const size_t slash = below.rfind('/');
+    item.props.Put("name", slash == std::string_view::npos ? below : below.substr(slash + 1));
+    item.props.Put("base", slash == std::string_view::npos ? std::string_view{} : below.substr(0, slash));
+}
+
 void SetItemNames(DItem& root, std::string_view reportFolder) {
     root.Walk([&](DItem* item) {
         if (item == &root) {
@@ -24,10 +31,6 @@ void SetItemNames(DItem& root, std::string_view reportFolder) {
             item->props.Put("base", "");
             return;
         }
-        const std::string path = item->props.GetString("path");
-        const std::string_view below = BelowReportFolder(path, reportFolder);
-        const size_t slash = below.rfind('/');
-        item->props.Put("name", slash == std::string_view::npos ? below : below.substr(slash + 1));
-        item->props.Put("base", slash == std::string_view::npos ? std::string_view{} : below.substr(0, slash));
+        SetItemNameProps(*item, item->props.GetString("path"), reportFolder);
     });
 }

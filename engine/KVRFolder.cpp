@@ -23,9 +23,12 @@ bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
     mask_ = props_.GetString("mask");
     if (mask_.empty()) mask_ = "*.*";
     pseudoName_ = PseudoItemName();
+    reportFolder_ = props_.GetString("report");
 
     lister_ = std::make_unique<FolderLister>();
-    if (lister_->FileSystem().PathType(props_.GetString("path")) != 2) return false;
+    const std::string path = props_.GetString("path");
+    if (lister_->FileSystem().PathType(path) != 2) return false;
+    ownEntry_ = ReadOwnFolderEntry(path, lister_->FileSystem());
 
     if (stats_) stats_->Reset();
     const int level = props_.GetInt("stats", 0);
@@ -49,7 +52,7 @@ bool KVRFolder::Process() {
     DAutoLock guard(processLock_);
     const std::string path = props_.GetString("path");
     if (filesOnly_ || mode_ == 0) {
-        result_.reset(ScanBackground(path, nullptr));
+        result_.reset(ScanBackground(path, nullptr, ownEntry_));
     } else {
         FullLoadScan scan(*this, pool_ ? *pool_ : ScanPool::ForMode(mode_));
         result_ = scan.Run(path);
@@ -58,10 +61,15 @@ bool KVRFolder::Process() {
     return false;
 }
 
-DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent) {
+void KVRFolder::SetItemPath(DItem& item, const std::string& path) {
+    item.props.Put("path", path);
+    if (!reportFolder_.empty()) SetItemNameProps(item, path, reportFolder_);
+}
+
+DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {
     DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
     if (!parent) item->EnsureRecord();
-    item->props.Put("path", path);
+    SetItemPath(*item, path);
     status_.Put("status", path);
     KVRStats* rules = stats_.get();
     if (rules) rules->ScanEnter();
@@ -75,14 +83,14 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent) {
     record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
     if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
         if (record.Files() > 0) AddPseudoItem(*item, path, listing);
-        for (const std::string& name : listing.subfolders) {
+        for (const ListedSubfolder& subfolder : listing.subfolders) {
             if (IsStopping()) break;
-            ScanBackground(SubfolderPath(path, name), item);
+            ScanBackground(SubfolderPath(path, subfolder.name), item, subfolder.entry);
         }
         record = SumChildren(*item);
         record.type = kEntryFolder;
     }
-    UseOwnEntryWhenEmpty(record, path, lister_->FileSystem());
+    UseOwnEntryWhenEmpty(record, LastPathComponent(path), own);
     item->SetRecord(record);
     if (rules) rules->ScanLeave();
     return item;
@@ -90,7 +98,7 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent) {
 
 void KVRFolder::AddPseudoItem(DItem& item, const std::string& path, const FolderListing& listing) {
     DItem* pseudo = DItem::Create(&item, pseudoName_);
-    pseudo->props.Put("path", path);
+    SetItemPath(*pseudo, path);
     EntryRecord record = listing.record;
     record.type = kEntryFilesOf;
     pseudo->SetRecord(record);

@@ -34,6 +34,7 @@ bool ReportScan::Start(DItem& root, const ReportScanSettings& settings) {
         task->Props().Put("path", path);
         task->Props().PutLong("stats", settings_.stats);
         task->Props().PutLong("prior", settings_.prior);
+        task->Props().Put("report", settings_.path);
         if (filesOnly) task->Props().PutLong("files", 1);
         if (settings_.mask != "*.*") task->Props().Put("mask", settings_.mask);
         // A folder that vanished since the listing gets no task.
@@ -67,7 +68,9 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
     root.SetRecord(record);
 
     if (!stopped) {
-        SetItemNames(root, settings_.path);
+        // The tasks named their items as they made them.
+        root.props.Put("name", "");
+        root.props.Put("base", "");
         if (reportStats && settings_.stats != 0) {
             for (auto& task : tasks_)
                 if (task->Statistics()) reportStats->MergeDynamicCategories(*task->Statistics());

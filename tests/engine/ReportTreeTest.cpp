@@ -49,22 +49,28 @@ TEST(FolderTotalsTest, OnlyASubtreeWithoutFilesTakesTheFoldersOwnEntry) {
     tree.Touch("f", 1500000000);
     DFSPosix fs;
 
+    const OwnFolderEntry own = ReadOwnFolderEntry(tree.Path("f"), fs);
     EntryRecord empty;
-    UseOwnEntryWhenEmpty(empty, tree.Path("f"), fs);
-    EXPECT_EQ(empty.name, "f");
+    empty.SetFolders(2);
+    UseOwnEntryWhenEmpty(empty, "f.d", own);
+    EXPECT_EQ(empty.name, "f.d");
+    EXPECT_EQ(empty.extension, "d");
+    EXPECT_EQ(empty.present, 1u);
     EXPECT_EQ(empty.modified, LocalFileTimeFromUnix(1500000000));
+    EXPECT_NE(empty.created, 0);
     EXPECT_EQ(empty.Files(), 0);
+    EXPECT_EQ(empty.Folders(), 2);  // still the number of its child folders
 
     // Files whose times read 0 keep the folder's totals.
     EntryRecord timeless = Totals(300, 2, 0);
-    UseOwnEntryWhenEmpty(timeless, tree.Path("f"), fs);
+    UseOwnEntryWhenEmpty(timeless, "f", own);
     EXPECT_EQ(timeless.Files(), 2);
     EXPECT_EQ(timeless.size, 300u);
     EXPECT_EQ(timeless.name, "");
 
     // An unreadable entry changes nothing.
     EntryRecord gone;
-    UseOwnEntryWhenEmpty(gone, tree.Path("missing"), fs);
+    UseOwnEntryWhenEmpty(gone, "missing", ReadOwnFolderEntry(tree.Path("missing"), fs));
     EXPECT_EQ(gone.modified, 0);
     EXPECT_EQ(gone.present, 0u);
 }

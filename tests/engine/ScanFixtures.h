@@ -35,6 +35,12 @@ inline std::unique_ptr<DItem> ScanFolder(const std::string& path, int prior, int
     return item;
 }
 
+inline const DItem* Child(const DItem* item, const std::string& name) {
+    for (const DItem* c = item ? item->FirstChild() : nullptr; c; c = c->Next())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
 // Everything a report keeps about an item, one line per item in tree order (records,
 // properties, statistics counters), so two trees compare as two texts.
 inline void Describe(const DItem& item, std::ostringstream& out) {

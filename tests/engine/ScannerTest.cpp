@@ -18,12 +18,6 @@ using namespace scantest;
 
 namespace {
 
-const DItem* Child(const DItem* item, const std::string& name) {
-    for (const DItem* c = item ? item->FirstChild() : nullptr; c; c = c->Next())
-        if (c->name == name) return c;
-    return nullptr;
-}
-
 std::string ChildNames(const DItem* item) {
     std::string names;
     for (const DItem* c = item->FirstChild(); c; c = c->Next()) names += c->name + "|";
