@@ -76,6 +76,12 @@ void KVRStats::Reset() {
     selected_ = nullptr;
 }
 
+bool KVRStats::ScanEnter() {
+    lastFolder_ = nullptr;
+    lastCounters_ = nullptr;
+    return KVRRules::ScanEnter();
+}
+
 void KVRStats::Clear() {
     selected_ = nullptr;
     root_.reset();

@@ -59,6 +59,7 @@ public:
     void Detach() override;
     // Also forgets the selected category.
     void Reset() override;
+    bool ScanEnter() override;
     bool ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) override;
 
     // --- Building ---
@@ -172,6 +173,9 @@ private:
     const ExtensionSlot* FindSlot(std::string_view extension) const;
 
     // Classification steps.
+    // Time ranges, one size class, a type, the temporary rule, an extension, an application.
+    static constexpr size_t kMaxCategoriesPerFile = std::size(kTimeKeys) + 1 + 1 + 1 + 1 + 1;
+    DStatsRec& CountersOf(DItem* folder);
     const ExtensionSlot& AddExtensionCategory(const EntryRecord& file, std::string_view folderPath);
     CategoryRef AssociationFor(std::string_view applicationName, std::string_view newExtension);
     CategoryRef AddAssociationCategory(std::string_view applicationName, std::string_view extension);
@@ -200,6 +204,8 @@ private:
     DItem* associationBranch_ = nullptr;
     DItem* extensionBranch_ = nullptr;
     DItem* selected_ = nullptr;
+    DItem* lastFolder_ = nullptr;       // the folder ScanItem counted into last
+    DStatsRec* lastCounters_ = nullptr;  // and its counters
     bool branchesNeedSorting_ = false;
     DProps language_;
     IAssociationSource* associationSource_ = nullptr;

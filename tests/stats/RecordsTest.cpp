@@ -265,3 +265,23 @@ TEST(ValuesTest, RelativeBarIsAtLeastOnePercent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatsRecTest, OneFileIntoSeveralCategoriesAtOnce) {
+    DItem folder("f");
+    DStatsRec& record = DStatsRec::Ensure(&folder);
+    const CategoryId a = CategoryKeys::Intern("batch.a");
+    const CategoryId b = CategoryKeys::Intern("batch.b");
+    const CategoryId c = CategoryKeys::Intern("batch.c");
+    record.AddFile(b, 1, 1);
+    std::vector<CategoryId> ids = {c, a, b, c};  // unsorted, one id twice
+    record.AddFile(ids, 10, 5);
+    EXPECT_EQ(record.Count(), 3);
+    EXPECT_EQ(record.Get(a), (CategoryCounter{1, 10, 5}));
+    EXPECT_EQ(record.Get(b), (CategoryCounter{2, 11, 5}));
+    EXPECT_EQ(record.Get(c), (CategoryCounter{2, 20, 5}));
+    for (int i = 1; i < record.Count(); ++i) EXPECT_LT(record.IdAt(i - 1), record.IdAt(i));
+}
+
+}  // namespace
