@@ -21,13 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/FileTime.h"
 #include "stats/AssociationSource.h"
 #include "stats/CategoryKeys.h"
 #include "stats/CategoryRange.h"
 #include "stats/CategoryTable.h"
 #include "stats/DStatsRec.h"
 #include "stats/KVRRules.h"
-#include "stats/LocalServices.h"
 
 // A category node together with the id its counters are kept under.
 struct CategoryRef {

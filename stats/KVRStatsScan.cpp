@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/Language.h"
 #include "core/NameHash.h"
 #include "stats/CategoryPalette.h"
 #include "stats/KVRStats.h"
@@ -193,7 +194,7 @@ std::string KVRStats::ExtensionDescription(const EntryRecord& file) const {
 
 void KVRStats::MergeDynamicCategories(KVRStats& other) {
     if (&other == this || !extensionBranch_ || !associationBranch_) return;
-    DProps& colours = colourStore_ ? *colourStore_ : ApplicationSettings();
+    DProps& colours = colourStore_ ? *colourStore_ : GlobalSettings();
 
     std::vector<DItem*> extensionNodes;
     if (other.extensionBranch_)

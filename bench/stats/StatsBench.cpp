@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/FileTime.h"
 #include "stats/KVRStats.h"
+#include "stats/TimeRanges.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ std::vector<EntryRecord> MakeFiles(int count) {
     for (const auto& [extension, weight] : kExtensionWeights) weights.push_back(weight);
     std::discrete_distribution<int> pickExtension(weights.begin(), weights.end());
     std::lognormal_distribution<double> pickSize(9.0, 2.5);  // median about 8 KB, long tail
-    const FileTime now = LocalNow();
+    const FileTime now = CurrentLocalFileTime();
     std::uniform_int_distribution<std::int64_t> pickAge(0, 5 * 365 * kTicksPerDay);
     std::vector<EntryRecord> files;
     files.reserve(static_cast<size_t>(count));

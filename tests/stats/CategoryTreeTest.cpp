@@ -3,6 +3,7 @@
 #include <set>
 
 #include "StatsFixture.h"
+#include "core/Language.h"
 #include "stats/CategoryPalette.h"
 
 using namespace statstest;
@@ -145,6 +146,62 @@ TEST(CategoryTreeTest, RealDesktopNamesAreTextOrTheUndefinedLabel) {
     EXPECT_EQ(stats.FileAssociation("/tmp", File("SETUP.EXE")), "System files");
     EXPECT_EQ(stats.FileAssociation("/tmp", File("README")), "");
     EXPECT_EQ(stats.ExtensionDescription(File("README")), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Restores the built-in texts when a test leaves.
+struct LanguageGuard {
+    ~LanguageGuard() { ResetLanguage(); }
+};
+
+TEST(CategoryLanguageTest, TitlesAndDescriptionsComeFromTheLanguage) {
+    LanguageGuard guard;
+    ASSERT_TRUE(SetLanguage("en_US"));
+    KVRStats stats;
+    Build(stats, true);
+    const struct {
+        const char* key;
+        const char* title;
+    } titles[] = {
+        {"md.lamo", "Last month"},        {"md.old", "Two years and older"},  // a line with a comment
+        {"section.types", "File type"},   {"img.vec", "Vector graphics"},
+        {"doc.media", "Video and Audio"}, {"sz.extra", "Files larger 500 MB"},
+        {"assoc", "Application files"},   {"exten", "File extension"},
+    };
+    for (const auto& t : titles) EXPECT_EQ(stats.FindCategory(t.key)->name, t.title) << t.key;
+    EXPECT_EQ(stats.FindCategory("md.lamo")->props.GetString("desc"),
+              "changed for the last month, since " + DateText(Day(2024, 4, 15)));
+    EXPECT_EQ(stats.FindCategory("md.old")->props.GetString("desc"),
+              "old files, changed before " + DateText(Day(2022, 5, 15)));
+    EXPECT_EQ(stats.UndefinedLabel(), "Unassociated files");
+
+    DItem folder("f");
+    stats.ScanItem(&folder, File("README"), "/");
+    EXPECT_NE(stats.AssociationCategory("Unassociated files"), nullptr);
+}
+
+TEST(CategoryLanguageTest, TextsThatDoNotFitFallBackToTheBuiltInOnes) {
+    LanguageGuard guard;
+    ASSERT_TRUE(SetLanguageText("xx_XX", "[stats]\r\n"
+                                         "time.mo.cuda=Heute\r\n"
+                                         "desc.time.mo.cuda=%n%s%s\r\n"
+                                         "desc.time.year=seit %d\r\n"
+                                         "desc.time.2years=ab %s\r\n"
+                                         "exten.item=Endung\r\n"));
+    KVRStats stats;
+    FakeAssociations desktop;
+    Build(stats, true, &desktop);
+    EXPECT_EQ(stats.FindCategory("md.cuda")->name, "Heute");
+    EXPECT_EQ(stats.FindCategory("md.lawe")->name, "Last Week");  // missing: the built-in title
+    EXPECT_EQ(stats.FindCategory("md.cuda")->props.GetString("desc"), "Modified today (" + DateText(Day(2024, 5, 15)) + ")");
+    EXPECT_EQ(stats.FindCategory("md.year")->props.GetString("desc"), "Modified after " + DateText(Day(2023, 5, 15)));
+    EXPECT_EQ(stats.FindCategory("md.2years")->props.GetString("desc"), "ab " + DateText(Day(2022, 5, 15)));
+    DItem folder("f");
+    stats.ScanItem(&folder, File("a.%s%n"), "/");
+    EXPECT_EQ(stats.ExtensionCategory("%s%n")->props.GetString("display"), "Endung '%s%n'");
 }
 
 }  // namespace
