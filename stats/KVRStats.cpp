@@ -86,6 +86,8 @@ bool KVRStats::ScanEnter() {
 
 void KVRStats::Clear() {
     selected_ = nullptr;
+    lastFolder_ = nullptr;
+    lastCounters_ = nullptr;
     root_.reset();
     extended_ = false;
     timeRanges_.clear();
