@@ -16,6 +16,8 @@
 //     when subtasks are done: stats.MergeDynamicCategories(child.stats);
 //                             stats.MergeSubfolders(folderItem, false);
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>

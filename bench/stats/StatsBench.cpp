@@ -122,6 +122,19 @@ void BM_BuildCategories(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCategories)->Arg(0)->Arg(1);
 
+// A scan worker's own copy of its task's statistics.
+void BM_CloneStatistics(benchmark::State& state) {
+    KVRStats source;
+    source.BuildCategories(state.range(0) != 0);
+    source.PrepareRanges();
+    for (auto _ : state) {
+        KVRStats copy;
+        copy.CloneStatistics(&source);
+        benchmark::DoNotOptimize(copy.Root());
+    }
+}
+BENCHMARK(BM_CloneStatistics)->Arg(0)->Arg(1);
+
 // Adding a subfolder's counters into its parent.
 void BM_MergeSubfolder(benchmark::State& state) {
     InstantAssociations associations;
