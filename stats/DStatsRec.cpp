@@ -33,6 +33,18 @@ CategoryCounter& DStatsRec::Slot(CategoryId id) {
     return entries_.insert(it, Entry{id, {}})->counter;
 }
 
+void DStatsRec::AddFile(std::span<CategoryId> ids, std::int64_t fileSize, std::int64_t fileTime) {
+    // A file is in a dozen categories at most: insertion sort is the cheapest order.
+    for (size_t i = 1; i < ids.size(); ++i)
+        for (size_t j = i; j > 0 && ids[j] < ids[j - 1]; --j) std::swap(ids[j], ids[j - 1]);
+    auto it = entries_.begin();
+    for (CategoryId id : ids) {
+        while (it != entries_.end() && it->id < id) ++it;
+        if (it == entries_.end() || it->id != id) it = entries_.insert(it, Entry{id, {}});
+        it->counter.AddFile(fileSize, fileTime);  // it stays: an id given twice counts twice
+    }
+}
+
 void DStatsRec::AddAll(const DStatsRec& other) {
     if (other.entries_.empty()) return;
     // Both lists are sorted by id: one merge pass into an exactly sized result.

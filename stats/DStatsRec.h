@@ -10,6 +10,7 @@
 // and adding a file to a category it already has does not allocate. A missing category
 // reads as zero everywhere.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     void AddFile(CategoryId id, std::int64_t fileSize, std::int64_t fileTime) {
         Slot(id).AddFile(fileSize, fileTime);
     }
+    // One file into several categories at once (ids in any order): one pass over the entries
+    // instead of one search per category. The ids are sorted in place.
+    void AddFile(std::span<CategoryId> ids, std::int64_t fileSize, std::int64_t fileTime);
     void Add(CategoryId id, const CategoryCounter& counter) { Slot(id).Add(counter); }
     void Set(CategoryId id, const CategoryCounter& counter) { Slot(id) = counter; }
     // Adds every category of other (a subfolder's counters) into this one.

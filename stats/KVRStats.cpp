@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "core/Format.h"
+#include "core/Language.h"
 #include "stats/CategoryPalette.h"
 #include "stats/TimeRanges.h"
 
@@ -76,8 +78,16 @@ void KVRStats::Reset() {
     selected_ = nullptr;
 }
 
+bool KVRStats::ScanEnter() {
+    lastFolder_ = nullptr;
+    lastCounters_ = nullptr;
+    return KVRRules::ScanEnter();
+}
+
 void KVRStats::Clear() {
     selected_ = nullptr;
+    lastFolder_ = nullptr;
+    lastCounters_ = nullptr;
     root_.reset();
     extended_ = false;
     timeRanges_.clear();
@@ -111,7 +121,7 @@ DItem* KVRStats::AddBuiltInNode(const BuiltInCategory& category, DItem* parent) 
 
 bool KVRStats::BuildCategories(bool extended) {
     Clear();
-    LoadLanguageSection(kLanguageSection, language_);
+    LoadSection(kLanguageSection, language_);
     extended_ = extended;
     root_ = std::make_unique<DItem>(std::string(kRootTitle));
 
@@ -157,7 +167,7 @@ bool KVRStats::BuildCategories(bool extended) {
 }
 
 bool KVRStats::PrepareRanges() {
-    return PrepareRanges(LocalNow(), LocaleFirstDayOfWeek());
+    return PrepareRanges(CurrentLocalFileTime(), FirstDayOfWeek());
 }
 
 bool KVRStats::PrepareRanges(FileTime now, int firstDayOfWeek) {
@@ -176,7 +186,8 @@ bool KVRStats::PrepareRanges(FileTime now, int firstDayOfWeek) {
         const TimeDescription& description = kTimeDescriptions[index];
         if (range.node) {
             const std::string text = LanguageText(description.languageKey, description.builtInDefault);
-            range.node->props.Put("desc", FillLanguageText(text, description.builtInDefault, DateText(start)));
+            const std::string date = FormatValue(valuekind::kDate, start);
+            range.node->props.Put("desc", FormatLang(text, description.builtInDefault, {date}));
         }
         if (index == kOldIndex) {
             // Old files are those changed before the last two years began, so the two

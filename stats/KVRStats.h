@@ -16,18 +16,20 @@
 //     when subtasks are done: stats.MergeDynamicCategories(child.stats);
 //                             stats.MergeSubfolders(folderItem, false);
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/FileTime.h"
 #include "stats/AssociationSource.h"
 #include "stats/CategoryKeys.h"
 #include "stats/CategoryRange.h"
 #include "stats/CategoryTable.h"
 #include "stats/DStatsRec.h"
 #include "stats/KVRRules.h"
-#include "stats/LocalServices.h"
 
 // A category node together with the id its counters are kept under.
 struct CategoryRef {
@@ -59,6 +61,7 @@ public:
     void Detach() override;
     // Also forgets the selected category.
     void Reset() override;
+    bool ScanEnter() override;
     bool ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) override;
 
     // --- Building ---
@@ -172,6 +175,9 @@ private:
     const ExtensionSlot* FindSlot(std::string_view extension) const;
 
     // Classification steps.
+    // Time ranges, one size class, a type, the temporary rule, an extension, an application.
+    static constexpr size_t kMaxCategoriesPerFile = std::size(kTimeKeys) + 1 + 1 + 1 + 1 + 1;
+    DStatsRec& CountersOf(DItem* folder);
     const ExtensionSlot& AddExtensionCategory(const EntryRecord& file, std::string_view folderPath);
     CategoryRef AssociationFor(std::string_view applicationName, std::string_view newExtension);
     CategoryRef AddAssociationCategory(std::string_view applicationName, std::string_view extension);
@@ -200,6 +206,8 @@ private:
     DItem* associationBranch_ = nullptr;
     DItem* extensionBranch_ = nullptr;
     DItem* selected_ = nullptr;
+    DItem* lastFolder_ = nullptr;       // the folder ScanItem counted into last
+    DStatsRec* lastCounters_ = nullptr;  // and its counters
     bool branchesNeedSorting_ = false;
     DProps language_;
     IAssociationSource* associationSource_ = nullptr;

@@ -1,8 +1,10 @@
 // Classifying scanned files, the categories created while scanning, and taking over those
 // another statistics object created.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
+#include "core/Language.h"
 #include "core/NameHash.h"
 #include "stats/CategoryPalette.h"
 #include "stats/KVRStats.h"
@@ -58,36 +60,52 @@ bool KVRStats::FollowsTildeRule(const EntryRecord& file) {
 
 bool KVRStats::ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) {
     if (!root_ || !folder) return false;
-    DStatsRec& counters = DStatsRec::Ensure(folder);
     const auto size = static_cast<std::int64_t>(file.size);
     const std::int64_t time = file.modified;
+    // The categories of the file are gathered first and counted in one pass.
+    std::array<CategoryId, kMaxCategoriesPerFile> ids;
+    size_t count = 0;
+    auto add = [&](CategoryId id) {
+        if (count < ids.size()) ids[count++] = id;
+    };
 
     for (const CategoryRange& range : timeRanges_)
-        if (range.AcceptsTime(time)) counters.AddFile(range.id, size, time);
+        if (range.AcceptsTime(time)) add(range.id);
     for (const CategoryRange& range : sizeRanges_)
-        if (range.AcceptsSize(size)) counters.AddFile(range.id, size, time);
+        if (range.AcceptsSize(size)) add(range.id);
 
     const ExtensionSlot* slot = file.extension.empty() ? nullptr : FindSlot(file.extension);
     bool countedAsTemporary = false;
     if (slot && slot->type) {
-        counters.AddFile(slot->type.id, size, time);
+        add(slot->type.id);
         countedAsTemporary = slot->type.node == temporary_.node;
     }
     // A "~" in front of the name or at either end of the extension marks a temporary file
     // whatever its type; a file is counted once in Temporary files even when both rules hold.
-    if (temporary_ && !countedAsTemporary && FollowsTildeRule(file)) counters.AddFile(temporary_.id, size, time);
-    if (!extended_) return true;
+    if (temporary_ && !countedAsTemporary && FollowsTildeRule(file)) add(temporary_.id);
 
-    CategoryRef association;
-    if (file.extension.empty()) {
-        association = UndefinedAssociation();
-    } else {
-        if (!slot || !slot->extension) slot = &AddExtensionCategory(file, folderPath);
-        if (slot->extension) counters.AddFile(slot->extension.id, size, time);
-        association = slot->association;
+    if (extended_) {
+        CategoryRef association;
+        if (file.extension.empty()) {
+            association = UndefinedAssociation();
+        } else {
+            if (!slot || !slot->extension) slot = &AddExtensionCategory(file, folderPath);
+            if (slot->extension) add(slot->extension.id);
+            association = slot->association;
+        }
+        if (association) add(association.id);
     }
-    if (association) counters.AddFile(association.id, size, time);
+    CountersOf(folder).AddFile(std::span(ids.data(), count), size, time);
     return true;
+}
+
+DStatsRec& KVRStats::CountersOf(DItem* folder) {
+    // Files come folder by folder: the last folder's counters are found without a cast.
+    if (folder != lastFolder_ || !lastCounters_ || folder->Attachment(DStatsRec::kStatsSlot) != lastCounters_) {
+        lastFolder_ = folder;
+        lastCounters_ = &DStatsRec::Ensure(folder);
+    }
+    return *lastCounters_;
 }
 
 const KVRStats::ExtensionSlot& KVRStats::AddExtensionCategory(const EntryRecord& file, std::string_view folderPath) {
@@ -176,7 +194,7 @@ std::string KVRStats::ExtensionDescription(const EntryRecord& file) const {
 
 void KVRStats::MergeDynamicCategories(KVRStats& other) {
     if (&other == this || !extensionBranch_ || !associationBranch_) return;
-    DProps& colours = colourStore_ ? *colourStore_ : ApplicationSettings();
+    DProps& colours = colourStore_ ? *colourStore_ : GlobalSettings();
 
     std::vector<DItem*> extensionNodes;
     if (other.extensionBranch_)

@@ -4,16 +4,17 @@ namespace {
 
 // Midnight of the day `monthsBack` months before the date, on the same day of the month or
 // the month's last day when it is shorter.
-FileTime SameDayMonthsBack(const LocalDate& date, int monthsBack) {
+FileTime SameDayMonthsBack(const CalendarTime& date, int monthsBack) {
     const int monthIndex = date.year * 12 + (date.month - 1) - monthsBack;
-    const int year = monthIndex / 12;
-    const int month = monthIndex % 12 + 1;
+    CalendarTime earlier;
+    earlier.year = monthIndex / 12;
+    earlier.month = monthIndex % 12 + 1;
+    earlier.day = date.day;
     // Every month has 28 days, so a shorter month is found within three steps back.
-    int day = date.day;
     FileTime start = 0;
-    while (!JoinLocalDate(year, month, day, start)) {
-        if (day <= 28) return 0;  // before 1601
-        --day;
+    while (!JoinFileTime(earlier, start)) {
+        if (earlier.day <= 28) return 0;  // before 1601
+        --earlier.day;
     }
     return start;
 }
@@ -22,8 +23,13 @@ FileTime SameDayMonthsBack(const LocalDate& date, int monthsBack) {
 
 TimeRangeStarts ComputeTimeRangeStarts(FileTime now, int firstDayOfWeek) {
     TimeRangeStarts starts;
-    LocalDate date;
-    if (!SplitLocalDate(now, date) || !JoinLocalDate(date.year, date.month, date.day, starts.today)) return starts;
+    CalendarTime date;
+    if (!SplitFileTime(now, date)) return starts;
+    CalendarTime midnight;
+    midnight.year = date.year;
+    midnight.month = date.month;
+    midnight.day = date.day;
+    if (!JoinFileTime(midnight, starts.today)) return starts;
     if (firstDayOfWeek < 0 || firstDayOfWeek > 6) firstDayOfWeek = 1;
     const int daysIntoWeek = (date.weekDay - firstDayOfWeek + 7) % 7;
 

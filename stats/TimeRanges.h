@@ -1,6 +1,8 @@
 #pragma once
 // Where the modification time categories begin, for a given local date and time.
-#include "stats/LocalServices.h"
+#include "core/FileTime.h"
+
+inline constexpr FileTime kTicksPerDay = 86'400 * kFileTimeTicksPerSecond;
 
 struct TimeRangeStarts {
     FileTime lastMonth = 0;    // the same day a month back

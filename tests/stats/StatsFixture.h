@@ -5,15 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileTime.h"
+#include "core/Format.h"
 #include "stats/KVRStats.h"
 
 namespace statstest {
 
 // Local midnight of a date; the tests never read the real clock.
 inline FileTime Day(int year, int month, int day) {
+    CalendarTime calendar;
+    calendar.year = year;
+    calendar.month = month;
+    calendar.day = day;
     FileTime time = 0;
-    JoinLocalDate(year, month, day, time);
+    JoinFileTime(calendar, time);
     return time;
+}
+
+// A time as the descriptions show dates.
+inline std::string DateText(FileTime time) {
+    return FormatValue(valuekind::kDate, time);
 }
 
 inline constexpr FileTime kHour = 36'000'000'000LL;
