@@ -10,6 +10,7 @@
 
 #include "core/FileTime.h"
 #include "core/FileUtil.h"
+#include "core/Log.h"
 #include "engine/DFindPosix.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Trash.h"
@@ -136,9 +137,10 @@ void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_
 }
 
 DFSPosix::DFSPosix() {
-    Settings().Put("name", "Posix");
-    Settings().PutLong("cluster", 4096);
-    SetConfigured(true);
+    DProps settings;
+    settings.Put("name", "Posix");
+    settings.PutLong("cluster", 4096);
+    Attach(&settings);
 }
 
 int DFSPosix::CreateFolder(const std::string& path) {
@@ -422,7 +424,9 @@ int CheckFile(std::string_view path, std::string_view baseFolder, EntryRecord* e
     if (full.size() > 1 && full.back() == '/') full.pop_back();
     DirEntryData data;
     if (full.empty() || !ReadDirEntryData(AT_FDCWD, full.c_str(), data)) {
+        const int code = ErrorCodeFromErrno(full.empty() ? ENOENT : errno, ErrnoSubject::File);
         if (entry) entry->Clear();
+        AppLog().Detail("Error in Helper::CheckFile(\"" + full + "\"); GetLastError = " + std::to_string(code));
         return 0;
     }
     data.name = LastComponent(full);
