@@ -101,7 +101,7 @@ std::string DecodePercentEscapes(std::string_view text) {
 }  // namespace
 
 bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
-    struct statx sx {};
+    struct statx sx;  // the kernel fills every field it reports on
     if (::statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &sx) != 0) return false;
     out.mode = sx.stx_mode;
     out.size = sx.stx_size;
