@@ -31,6 +31,18 @@ void PrepareLibrary() {
     });
 }
 
+// Opens the picture through a plain file reader, so a name that looks like a URL is never
+// fetched. Null for anything but the picture types read here.
+// The library's 0.27 interface hands objects over in std::auto_ptr, hence the pragma.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+Exiv2::Image::AutoPtr OpenPicture(const std::string& path) {
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(path));
+    if (kPictureTypes.count(Exiv2::ImageFactory::getType(*io)) == 0) return Exiv2::Image::AutoPtr();
+    return Exiv2::ImageFactory::open(io);
+}
+#pragma GCC diagnostic pop
+
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -111,10 +123,7 @@ int ReadImageTagsFromFile(const std::string& path, int codePage, DProps& out) {
         // Only regular files: the library would block on a FIFO and read devices endlessly.
         if (!FileSource::Open(path)) return 0;
         PrepareLibrary();
-        // A plain file reader, so a name that looks like a URL is never fetched.
-        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(path));
-        if (kPictureTypes.count(Exiv2::ImageFactory::getType(*io)) == 0) return 0;
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        auto image = OpenPicture(path);
         if (image.get() == nullptr) return 0;
         image->readMetadata();
 
