@@ -11,7 +11,7 @@ packages=(
   # tests and micro-benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # desktop program
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   # zip containers, shell services, readers, hashing
   zlib1g-dev libminizip-dev libglib2.0-dev libexiv2-dev libpugixml-dev libxxhash-dev
   # fonts the program's named faces are mapped to
