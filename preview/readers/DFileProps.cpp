@@ -62,34 +62,31 @@ int DFileProps::ReadKinds(std::string_view path, int kinds) {
     return count;
 }
 
-int DFileProps::ReadVersionStrings() {
-    DProps& list = Result(FilePropsKind::VersionStrings);
+int DFileProps::ReadKind(FilePropsKind kind, int (*read)(const std::string& path, int codePage, DProps& out)) {
+    DProps& list = Result(kind);
     list.Clear();
-    int count = ReadVersionStringsFromFile(File(), list);
-    ApplyLabels(FilePropsKind::VersionStrings);
-    return count;
+    try {
+        int count = read(File(), CodePage(), list);
+        ApplyLabels(kind);
+        return count;
+    } catch (const std::exception&) {
+        return 0;  // only running out of memory gets here; the list keeps what was read
+    }
+}
+
+int DFileProps::ReadVersionStrings() {
+    return ReadKind(FilePropsKind::VersionStrings,
+                    [](const std::string& path, int, DProps& out) { return ReadVersionStringsFromFile(path, out); });
 }
 
 int DFileProps::ReadPropertySets() {
-    DProps& list = Result(FilePropsKind::PropertySets);
-    list.Clear();
-    int count = ReadPropertySetsFromFile(File(), CodePage(), list);
-    ApplyLabels(FilePropsKind::PropertySets);
-    return count;
+    return ReadKind(FilePropsKind::PropertySets, ReadPropertySetsFromFile);
 }
 
 int DFileProps::ReadImageTags() {
-    DProps& list = Result(FilePropsKind::ImageTags);
-    list.Clear();
-    int count = ReadImageTagsFromFile(File(), CodePage(), list);
-    ApplyLabels(FilePropsKind::ImageTags);
-    return count;
+    return ReadKind(FilePropsKind::ImageTags, ReadImageTagsFromFile);
 }
 
 int DFileProps::ReadSongTag() {
-    DProps& list = Result(FilePropsKind::SongTag);
-    list.Clear();
-    int count = ReadSongTagFromFile(File(), CodePage(), list);
-    ApplyLabels(FilePropsKind::SongTag);
-    return count;
+    return ReadKind(FilePropsKind::SongTag, ReadSongTagFromFile);
 }

@@ -46,6 +46,8 @@ private:
     static constexpr int kKinds = 5;
     static std::size_t Slot(FilePropsKind kind);
     void ApplyLabels(FilePropsKind kind);
+    // Clears the kind's list, fills it with read, applies the kind's labels.
+    int ReadKind(FilePropsKind kind, int (*read)(const std::string& path, int codePage, DProps& out));
     std::string File() const { return settings_.GetString("file"); }
     int CodePage() const;
 

@@ -6,6 +6,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <exception>
@@ -49,6 +50,24 @@ int OpenSubfolder(int parent, const std::string& part) {
     if (::mkdirat(parent, part.c_str(), 0777) != 0 && errno != EEXIST) return -1;
     return ::openat(parent, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
+
+// Closes its descriptor when it goes out of scope.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void Reset(int descriptor) {
+        Close();
+        fd = descriptor;
+    }
+    bool Close() {
+        bool ok = fd < 0 || ::close(fd) == 0;
+        fd = -1;
+        return ok;
+    }
+    int fd;
+};
 
 bool WriteAll(int fd, const char* data, std::size_t length) {
     std::size_t done = 0;
@@ -177,33 +196,23 @@ bool DZIP::Extract(const std::string& targetFolder, int index) {
         if (parts.empty()) return false;
         bool isFolder = entry.name.ends_with('/') || entry.name.ends_with('\\');
 
-        int folder = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return false;
+        Descriptor folder(::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         std::size_t folderParts = isFolder ? parts.size() : parts.size() - 1;
-        for (std::size_t i = 0; i < folderParts && folder >= 0; ++i) {
-            int next = OpenSubfolder(folder, parts[i]);
-            ::close(folder);
-            folder = next;
-        }
-        if (folder < 0) return false;
-        if (isFolder) {
-            ::close(folder);
-            return true;
-        }
+        for (std::size_t i = 0; i < folderParts && folder.fd >= 0; ++i) folder.Reset(OpenSubfolder(folder.fd, parts[i]));
+        if (folder.fd < 0) return false;
+        if (isFolder) return true;
 
         // Written under a temporary name and renamed, so a failure leaves no partial file
         // and a symbolic link in the file's place is replaced, never written through.
+        static std::atomic<unsigned> serial{0};
+        std::string temporary = ".folvane." + std::to_string(::getpid()) + "." + std::to_string(++serial) + ".part";
         const std::string& fileName = parts.back();
-        std::string temporary = "." + fileName + "." + std::to_string(::getpid()) + ".part";
-        int file = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        bool ok = file >= 0;
-        if (ok) {
-            ok = ReadSelected(entry.size, [&](const char* data, std::size_t length) { return WriteAll(file, data, length); });
-            ok = (::close(file) == 0) && ok;
-            ok = ok && ::renameat(folder, temporary.c_str(), folder, fileName.c_str()) == 0;
-            if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
-        }
-        ::close(folder);
+        Descriptor file(::openat(folder.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.fd < 0) return false;
+        bool ok = ReadSelected(entry.size, [&](const char* data, std::size_t length) { return WriteAll(file.fd, data, length); });
+        ok = file.Close() && ok;
+        ok = ok && ::renameat(folder.fd, temporary.c_str(), folder.fd, fileName.c_str()) == 0;
+        if (!ok) ::unlinkat(folder.fd, temporary.c_str(), 0);
         return ok;
     } catch (const std::exception&) {
         return false;

@@ -228,7 +228,8 @@ const std::vector<Fmtid>& PropertySetsTried() {
 std::u16string PropertySetStreamName(const Fmtid& fmtid) {
     if (fmtid == kSummary) return u"\x05SummaryInformation";
     // Both sets of the document summary share one stream, one section each.
-    if (fmtid == kDocSummary || fmtid == kUserDefined) return u"\x05" u"DocumentSummaryInformation";  // two literals: "\x05D" would be one escape
+    // (Two literals, because "\x05D" would read as one escape.)
+    if (fmtid == kDocSummary || fmtid == kUserDefined) return u"\x05" u"DocumentSummaryInformation";
     // Other sets: the 128 bits of the identifier, lowest first, as 26 characters of five bits.
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz012345";
     std::u16string name = u"\x05";
@@ -282,13 +283,13 @@ int ReadPropertySet(std::span<const std::uint8_t> bytes, const Fmtid& fmtid, int
 }
 
 int ReadPropertySetsFromFile(const std::string& path, int fallbackCodePage, DProps& out) {
-    int count = 0;
     try {
         CompoundFile file;
         if (!file.Open(FileSource::Open(path))) return 0;
         std::vector<std::uint8_t> stream;
         std::u16string loadedName;
         for (const Fmtid& fmtid : PropertySetsTried()) {
+            // Consecutive sets may share a stream; it is read once.
             std::u16string name = PropertySetStreamName(fmtid);
             if (name != loadedName) {
                 loadedName = name;
@@ -296,10 +297,10 @@ int ReadPropertySetsFromFile(const std::string& path, int fallbackCodePage, DPro
             }
             if (stream.empty()) continue;
             int read = ReadPropertySet(stream, fmtid, fallbackCodePage, out);
-            if (read >= 0) return read;
+            if (read >= 0) return read;  // the first set that opens is the only one read
         }
     } catch (const std::exception& e) {
         out.Put("error", e.what());
     }
-    return count;
+    return 0;
 }

@@ -26,20 +26,13 @@ Bytes WordFile(std::uint64_t editTicks) {
     return BuildCompoundFile({{u"WordDocument", Bytes(600, 0x11)}, {u"\x05SummaryInformation", summary}});
 }
 
-void PutEnglishPropertyLabels(DProps& labels) {
-    for (auto [key, label] : {std::pair{"Author", "Author"}, {"Title", "Title"}, {"Subject", "Subject"},
-                              {"Revision Number", "Revision"}, {"Created", "Created"}, {"Last Saved", "Last Saved"},
-                              {"Page Count", "Pages"}, {"AppName", "Application"}})
-        labels.Put(key, label);
-}
-
 class CompoundDocument : public ::testing::Test {
 protected:
     DProps Read(const Bytes& file, bool labels = false, int* count = nullptr) {
         std::string path = folder_.File("document.doc");
         WriteFile(path, file);
         DFileProps reader;
-        if (labels) PutEnglishPropertyLabels(reader.Labels(FilePropsKind::PropertySets));
+        if (labels) reader.Labels(FilePropsKind::PropertySets) = EnglishPreviewLabels("propid.");
         int read = reader.ReadKinds(path, static_cast<int>(FilePropsKind::PropertySets));
         if (count) *count = read;
         return reader.Result(FilePropsKind::PropertySets);

@@ -9,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/Language.h"
+
 void PutLe16(Bytes& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -521,6 +523,17 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipItem>& ite
         zipCloseFileInZip(zip);
     }
     zipClose(zip, nullptr);
+}
+
+DProps EnglishPreviewLabels(std::string_view prefix) {
+    if (!SetLanguage("en_US")) throw std::runtime_error("no English language file");
+    DProps section, labels;
+    LoadSection("preview", section);
+    for (int i = 0; i < section.Count(); ++i) {
+        std::string_view name = section.NameAt(i);
+        if (NameHasPrefix(name, prefix)) labels.Put(name.substr(prefix.size()), section.ValueAt(i));
+    }
+    return labels;
 }
 
 TempFolder::TempFolder() {

@@ -4,9 +4,12 @@
 // property set streams, PE files with a version resource, ID3v1 tags and zip archives.
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/Props.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -94,6 +97,10 @@ struct ZipItem {
     bool utf8Flag = false;
 };
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipItem>& items);
+
+// The labels of the English language file's "preview" section whose keys begin with prefix
+// ("exif.", "propid.", "docx.", "mpeg."), keyed without the prefix, as the views build them.
+DProps EnglishPreviewLabels(std::string_view prefix);
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempFolder {

@@ -6,21 +6,13 @@
 
 namespace {
 
-// The picture labels of the English language file, without their "exif." prefix.
-void PutEnglishPictureLabels(DProps& labels) {
-    for (auto [key, label] : {std::pair{"0x0100", "Width"}, {"0x0101", "Height"}, {"0x0103", "Compression"},
-                              {"0x010F", "Manufacturer"}, {"0x0110", "Camera"}, {"0x0131", "Software"},
-                              {"0x8298", "Copyright"}, {"0x0132", "Created"}, {"size", "Size"}})
-        labels.Put(key, label);
-}
-
 class ImageTags : public ::testing::Test {
 protected:
     DProps Read(const std::string& name, const Bytes& content, bool labels = false, int* count = nullptr) {
         std::string path = folder_.File(name);
         WriteFile(path, content);
         DFileProps reader;
-        if (labels) PutEnglishPictureLabels(reader.Labels(FilePropsKind::ImageTags));
+        if (labels) reader.Labels(FilePropsKind::ImageTags) = EnglishPreviewLabels("exif.");
         int read = reader.ReadKinds(path, static_cast<int>(FilePropsKind::ImageTags));
         if (count) *count = read;
         return reader.Result(FilePropsKind::ImageTags);
@@ -98,6 +90,31 @@ TEST_F(ImageTags, PngGetsItsSizeAndFilesThatAreNoPicturesGetNothing) {
     DFileProps reader;
     EXPECT_EQ(reader.ReadKinds(folder_.File("missing.jpg"), static_cast<int>(FilePropsKind::ImageTags)), 0);
     EXPECT_EQ(reader.Result(FilePropsKind::ImageTags).Count(), 0);
+}
+
+TEST_F(ImageTags, DamagedDirectoriesEndTheReadingWithoutLooping) {
+    Bytes good = BuildTiff({ShortTag(0x0100, {16}), ShortTag(0x0101, {4}), ShortTag(0x0103, {5})},
+                           {RationalTag(0x9204, {{1, 3}}, true)}, {}, Bytes(64, 0x55));
+    const std::size_t entries = good[8] | (good[9] << 8);
+    auto entryOf = [&](std::uint16_t tag) {
+        for (std::size_t i = 0; i < entries; ++i)
+            if ((good[10 + 12 * i] | (good[11 + 12 * i] << 8)) == tag) return 10 + 12 * i;
+        return std::size_t{0};
+    };
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+    };
+    for (Damage d : {Damage{"next directory is the first one", 10 + 12 * entries, 8},
+                     {"Exif directory is the first one", entryOf(0x8769) + 8, 8},
+                     {"value count past the file", entryOf(0x0103) + 4, 0x7FFFFFFF}}) {
+        SCOPED_TRACE(d.what);
+        Bytes bad = good;
+        SetLe32(bad, d.at, d.value);
+        DProps tags = Read("damaged.tif", bad);
+        EXPECT_STREQ(tags.Get("0x0100"), "16");
+    }
 }
 
 TEST(ImageTagNames, CompressionNamesAndUnknownNumbers) {

@@ -26,13 +26,6 @@ const std::string kAppXml =
     R"(<HeadingPairs><vt:vector size="1"><vt:variant><vt:lpstr>Title</vt:lpstr></vt:variant></vt:vector></HeadingPairs>)"
     R"(<Company>Marlith &amp; Co</Company></Properties>)";
 
-void PutEnglishDocxLabels(DProps& labels) {
-    for (auto [key, label] : {std::pair{"dc:title", "Title"}, {"dc:creator", "Author"}, {"cp:lastModifiedBy", "Last Author"},
-                              {"cp:revision", "Revision"}, {"dcterms:created", "Created"}, {"dcterms:modified", "Modified"},
-                              {"Application", "Application"}, {"Pages", "Pages"}, {"Company", "Company"}})
-        labels.Put(key, label);
-}
-
 class OfficeXml : public ::testing::Test {
 protected:
     TempFolder folder_;
@@ -50,9 +43,7 @@ TEST_F(OfficeXml, DocxListsCoreAndAppPropertiesWithoutEmptyOnes) {
     EXPECT_FALSE(result.Has("HeadingPairs")) << "only an element's own text counts";
     EXPECT_STREQ(result.Get("Company"), "Marlith & Co");
 
-    DProps labels;
-    PutEnglishDocxLabels(labels);
-    ReadDocumentProperties(path, reader, labels, result);
+    ReadDocumentProperties(path, reader, EnglishPreviewLabels("docx."), result);
     EXPECT_EQ(result.Count(), 7);
     EXPECT_STREQ(result.Get("Author"), "Ann Author");
     EXPECT_STREQ(result.Get("Last Author"), "Bo");
@@ -89,8 +80,7 @@ TEST_F(OfficeXml, ProgramPropertiesGetNoPictureSize) {
     std::string path = folder_.File("tool.exe");
     WriteFile(path, BuildPeWithVersion(BuildVersionInfo({{u"040904b0", {{u"ProductName", u"Tool"}}}}, {{0x0409, 0x04B0}})));
     DFileProps reader;
-    reader.Labels(FilePropsKind::ImageTags).Put("0x0100", "Width");
-    reader.Labels(FilePropsKind::ImageTags).Put("0x0101", "Height");
+    reader.Labels(FilePropsKind::ImageTags) = EnglishPreviewLabels("exif.");
     DProps docxLabels, result;
     EXPECT_EQ(ReadDocumentProperties(path, reader, docxLabels, result), 1);
     EXPECT_STREQ(result.Get("ProductName"), "Tool");

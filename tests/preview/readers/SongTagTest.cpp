@@ -66,9 +66,7 @@ TEST(SongTag, ReaderGivesTheSongLabelsFromAFile) {
     std::string path = folder.File("song.mp3");
     WriteFile(path, Song({.title = "Song", .artist = "Band", .year = "1999", .genre = 17}));
     DFileProps reader;
-    for (auto [key, label] : {std::pair{"title", "Title"}, {"artist", "Artist"}, {"album", "Album"}, {"year", "Year"},
-                              {"comment", "Comment"}, {"genre", "Genre"}})
-        reader.Labels(FilePropsKind::SongTag).Put(key, label);
+    reader.Labels(FilePropsKind::SongTag) = EnglishPreviewLabels("mpeg.");
     EXPECT_EQ(reader.ReadKinds(path, static_cast<int>(FilePropsKind::SongTag)), 4);
     const DProps& tag = reader.Result(FilePropsKind::SongTag);
     EXPECT_EQ(tag.Count(), 4);
