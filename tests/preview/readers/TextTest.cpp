@@ -18,7 +18,8 @@ TEST(PropertyFileTime, ZeroDurationsAndDates) {
     for (Case c : {Case{0, "-"}, {kTicksPerSecond, "00:00:01"}, {90 * 60 * kTicksPerSecond, "01:30:00"},
                    {26 * 3600 * kTicksPerSecond, "1.02:00:00"}, {k1900 - 1, "109206.23:59:59"},
                    {k1900, "1900 Jan 01 00:00"}, {132593367000000000, "2021 Mar 04 13:05"},
-                   {125962560000000000, "2000 Feb 29 00:00"}, {125962559999999999, "2000 Feb 28 23:59"}})
+                   {125962560000000000, "2000 Feb 29 00:00"}, {125962559999999999, "2000 Feb 28 23:59"},
+                   {0x7FFFFFFFFFFFFFFF, "30828 Sep 14 02:48"}, {0x8000000000000000, ""}})
         EXPECT_EQ(PropertyFileTimeText(c.ticks), c.text) << c.ticks;
 }
 
