@@ -1,8 +1,10 @@
 #include "DCPool.h"
 
+#include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 #include <algorithm>
@@ -57,15 +59,26 @@ std::intptr_t DCMess::OnCommand(std::string_view command, DProps* props) {
     return 1;
 }
 
+void DCMess::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Round the window itself: top-level windows have no parent to show through corners.
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setBrush(Qt::color1);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(rect(), 4, 4);
+    painter.end();
+    setMask(mask);
+}
+
 void DCMess::paintEvent(QPaintEvent* event) {
     (void)event;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A 2-pixel border around the background, both rounded one pixel inside the window.
     const QColor border = PropColour(props_, "color.border", "#808080");
     painter.fillRect(rect(), border);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-    painter.fillPath(shape, border);
     QPainterPath inner;
     inner.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 2, 2);
     painter.fillPath(inner, PropColour(props_, "color.back", "#F0F0F0"));

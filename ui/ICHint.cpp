@@ -166,7 +166,6 @@ void ICHint::ShowAt(const QPoint& globalPointer) {
     if (!showing_ || std::abs(place.x - x()) > 1 || std::abs(place.y - y()) > 1) move(place.x, place.y);
     if (!showing_) {
         show();
-        raise();
         showing_ = true;
     }
 }
