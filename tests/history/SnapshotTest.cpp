@@ -110,8 +110,12 @@ TEST_F(SnapshotTest, EachLevelRoundTripsThroughTheContainer) {
         int truncated = 0;
         const_cast<DItem*>(tree)->Walk([&](DItem* item) { truncated += item->props.GetInt("truncated"); });
         EXPECT_EQ(truncated, level == 0 ? 0 : 2);
-        if (level == 0) EXPECT_EQ(Describe(tree), Describe(report.Root()));
-        if (level == 2) EXPECT_EQ(Child(Child(tree, "y"), "y1")->props.GetInt("truncated"), 1);
+        if (level == 0) {
+            EXPECT_EQ(Describe(tree), Describe(report.Root()));
+        }
+        if (level == 2) {
+            EXPECT_EQ(Child(Child(tree, "y"), "y1")->props.GetInt("truncated"), 1);
+        }
         snapshot->ReleaseTree();
         EXPECT_FALSE(snapshot->Tree());
         EXPECT_EQ(FilesInFolder(), std::vector<std::string>{std::string(FileNameOf(bin))});
