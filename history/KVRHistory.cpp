@@ -255,6 +255,16 @@ bool KVRHistory::SaveReport(const SnapshotSource& report, int type, int level, b
     return ticket->saved.load();
 }
 
+bool KVRHistory::AutomaticSavingApplies(const DProps& reportProps) {
+    return GlobalSettings().GetInt("history.type", 0) == 0 && reportProps.GetInt("temp", 0) == 0 &&
+           reportProps.GetInt("status", 0) == 1;
+}
+
+bool KVRHistory::SaveAutomatically(const SnapshotSource& report) {
+    if (!report.props || !AutomaticSavingApplies(*report.props)) return false;
+    return SaveReport(report, kSnapshotTemporary, ClampSaveLevel(GlobalSettings().GetInt("history.level", 2)), false);
+}
+
 void KVRHistory::IntegrateFinishedSave() {
     if (!saving_ || saving_->IsRunning()) return;
     std::unique_ptr<KVRSnapshot> saved = std::move(saving_);

@@ -14,7 +14,8 @@
 //                                      the time of the oldest of them (0 when none)
 //
 // Settings read from GlobalSettings(): "history.display" (0 the newest five, 1 the last
-// month, 2 the last year, 3 all).
+// month, 2 the last year, 3 all); for automatic saving "history.type" (0 on, 1 off) and
+// "history.level".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,12 @@ public:
     // one at another level is replaced. Then the temporary snapshots beyond the newest
     // three are deleted. Without noWait it waits and answers whether the snapshot is saved.
     bool SaveReport(const SnapshotSource& report, int type, int level, bool noWait);
+    // Automatic saving after a build: a temporary snapshot at the level "history.level"
+    // (clamped to 0..2), waited for. Nothing is saved when "history.type" is not 0
+    // (automatic saving off), when the report is temporary ("temp" not 0) or when its build
+    // was stopped ("status" not 1). Answers whether a snapshot was saved.
+    bool SaveAutomatically(const SnapshotSource& report);
+    static bool AutomaticSavingApplies(const DProps& reportProps);
     // Forgets snapshots whose container is gone, then purges and applies the display window.
     void RefreshHistory();
     // Deletes the snapshot at index with its container: 0, or -1 for a bad index or a

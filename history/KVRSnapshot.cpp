@@ -63,10 +63,7 @@ bool KVRSnapshot::SaveSnapshot(const std::string& dataFilePath, const SnapshotSo
         LogError("Cannot create snapshot file %s", {containerPath});
         return false;
     }
-    if (packed) {
-        Describe(containerPath);
-        props_.Put("file.bin", containerPath);
-    }
+    if (packed) Describe(containerPath);
     SetReady(true);
     return true;
 }

@@ -118,6 +118,36 @@ TEST_F(HistoryTest, FourAutomaticSavesKeepTheThreeNewestTemporaries) {
     EXPECT_EQ(again.Props().GetInt("summary.files"), 4);
 }
 
+TEST_F(HistoryTest, AutomaticSavingFollowsTheSettingsAndTheReport) {
+    KVRHistory history(root_);
+    auto report = Report(now_);
+    ASSERT_TRUE(history.LoadHistory(report->Source(), false));
+    const struct {
+        int type;           // "history.type"
+        int temp;           // the report's "temp"
+        int status;         // the report's "status"
+        bool saved;
+    } cases[] = {
+        {1, 0, 1, false},   // automatic saving off
+        {0, 1, 1, false},   // a temporary report (a comparison scan)
+        {0, 0, 0, false},   // a stopped build
+        {0, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        GlobalSettings().PutLong("history.type", c.type);
+        report->Props().PutLong("temp", c.temp);
+        report->Props().PutLong("status", c.status);
+        EXPECT_EQ(history.SaveAutomatically(report->Source()), c.saved);
+        EXPECT_EQ(history.Count(), c.saved ? 1 : 0);
+    }
+    // The level comes from "history.level", clamped; the type is temporary.
+    GlobalSettings().PutLong("history.level", 9);
+    auto later = Report(now_ + kDay);
+    ASSERT_TRUE(history.SaveAutomatically(later->Source()));
+    EXPECT_EQ(history.At(0)->Props().GetInt("level"), 2);
+    EXPECT_EQ(history.At(0)->Props().GetInt("type"), 0);
+}
+
 TEST_F(HistoryTest, SavingTheSameReportAgainOnlyChangesItsType) {
     KVRHistory history(root_);
     // A report time finer than the milliseconds a file name keeps.

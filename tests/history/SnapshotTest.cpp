@@ -249,6 +249,8 @@ TEST_F(SnapshotTest, FailuresFailCleanlyAndAreLogged) {
     write(shortHeader, std::string("KVRS\0" "1.0\0", 9));
     const std::string shortNodes = JoinPath(folder_, "nodes.dat.bin");
     write(shortNodes, plain.data.substr(0, plain.data.size() - 10));
+    // Larger than any snapshot is allowed to be (sparse: costs no disk).
+    const std::string huge = tree_.File("HISTORY/huge.dat.bin", kMaxSnapshotDataBytes + 1);
 
     const struct {
         std::string path;
@@ -258,6 +260,7 @@ TEST_F(SnapshotTest, FailuresFailCleanlyAndAreLogged) {
         {halfZip, "ERR >> Cannot create snapshot file " + JoinPath(folder_, "half.dat") + " (" + halfZip + "); error = -"},
         {shortHeader, "ERR >> Corrupted snapshot file " + shortHeader},
         {shortNodes, "ERR >> Corrupted snapshot file " + shortNodes},
+        {huge, "ERR >> Cannot open file " + huge + "; error = 27"},
     };
     for (const auto& c : loads) {
         KVRSnapshot snapshot;
@@ -267,11 +270,20 @@ TEST_F(SnapshotTest, FailuresFailCleanlyAndAreLogged) {
         EXPECT_EQ(snapshot.Props().GetInt("ready"), 0);
         EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.message;
         // Viewing reads the same bytes and fails the same way, without a tree.
-        if (c.path != missing) {
+        if (c.path != missing && c.path != huge) {
             EXPECT_FALSE(snapshot.OpenSnapshot(false));
             EXPECT_FALSE(snapshot.Tree());
         }
     }
+
+    // A data file beside the container that cannot be read.
+    KVRSnapshot tooBig;
+    tooBig.Describe(huge);
+    ASSERT_EQ(::rename(huge.c_str(), tooBig.Props().GetString("file.dat").c_str()), 0);
+    EXPECT_FALSE(tooBig.OpenSnapshot(false));
+    EXPECT_NE(log.Text().find("ERR >> Cannot open snapshot file " + tooBig.Props().GetString("file.dat") +
+                              "; error = 27"),
+              std::string::npos);
 
     KVRSnapshot nothing;
     nothing.Describe(missing);
