@@ -452,8 +452,7 @@ void KVRHistory::StartPendingLoads() {
 }
 
 bool KVRHistory::Initialize() {
-    DAutoLock guard(lock_);
-    workerEndedItself_ = false;
+    workerEndedItself_ = false;  // only the worker touches it
     return true;
 }
 
@@ -476,8 +475,10 @@ bool KVRHistory::Process() {
 
 void KVRHistory::Finalize() {
     DThread::Finalize();
-    DAutoLock guard(lock_);
+    // A run that ended itself has nothing left to do, and must not wait for the lock: a
+    // caller holding it may be waiting for this run to end before starting the next.
     if (workerEndedItself_) return;
+    DAutoLock guard(lock_);
     // Cancelled: the snapshot threads go with it.
     for (const auto& snapshot : list_) snapshot->StopAndWait();
     if (saving_) saving_->StopAndWait();

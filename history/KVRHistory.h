@@ -65,7 +65,8 @@ public:
 
     int Count() const;
     // The snapshot at index, or null. The pointer stays valid until the list changes; hold
-    // ListLock() to keep it across calls.
+    // ListLock() to keep it across calls, but never across an operation above, which may
+    // wait for the worker.
     KVRSnapshot* At(int index) const;
     int IndexOf(const KVRSnapshot* snapshot) const;
     // KVRSnapshot::FindFolder of the snapshot at index; -1 without one.

@@ -1,12 +1,24 @@
 #include "KVRSnapshot.h"
 
+#include "core/LangFormat.h"
 #include "core/Log.h"
 #include "engine/ItemNames.h"
 #include "history/HistoryFiles.h"
 #include "history/SnapshotContainer.h"
 #include "history/SnapshotName.h"
 
-KVRSnapshot::KVRSnapshot() { props_.PutLong("ready", 0); }
+namespace {
+
+void LogError(std::string_view picture, std::initializer_list<LangArg> args) {
+    AppLog().Message(FormatLang(picture, picture, args), "ERR >> ");
+}
+
+}  // namespace
+
+KVRSnapshot::KVRSnapshot() {
+    SetName("Snapshot");
+    props_.PutLong("ready", 0);
+}
 
 KVRSnapshot::~KVRSnapshot() { StopAndWait(); }
 
@@ -20,9 +32,6 @@ void KVRSnapshot::SetReady(bool ready) {
     props_.PutLong("ready", ready ? 1 : 0);
 }
 
-void KVRSnapshot::LogError(std::string_view picture, std::initializer_list<LangArg> args) const {
-    AppLog().Message(FormatLang(picture, picture, args), "ERR >> ");
-}
 
 // --- Saving ---
 

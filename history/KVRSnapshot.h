@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "core/LangFormat.h"
 #include "core/Thread.h"
 #include "engine/DItem.h"
 #include "history/SnapshotReader.h"
@@ -90,7 +89,6 @@ private:
     // The thread's part of OpenSnapshot.
     bool ReadTreeForViewing();
     void SetReady(bool ready);
-    void LogError(std::string_view picture, std::initializer_list<LangArg> args) const;
 
     DProps props_;
     DLock operationLock_;  // one operation at a time (not the thread's own lock: Break must not wait)
