@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -48,3 +49,10 @@ DlgStartup::DlgStartup(QWidget* parent)
 QString DlgStartup::StatusText() const { return status_->text(); }
 
 void DlgStartup::SetStatusText(const QString& text) { status_->setText(text); }
+
+void DlgStartup::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(NamedColour("panel.border"));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -13,6 +13,10 @@ public:
 
     QString StatusText() const;
 
+protected:
+    // A thin frame keeps the borderless panel apart from a light desktop.
+    void paintEvent(QPaintEvent* event) override;
+
 public slots:
     // Replaces the status line (callable through a queued call from any thread).
     void SetStatusText(const QString& text);

@@ -347,6 +347,8 @@ std::intptr_t QELApp::OnCommand(std::string_view command, DProps* props) {
     return 0;
 }
 
+QELWindow* QELApp::MainWindow() const { return window_.data(); }
+
 void QELApp::ActivateMainWindow() {
     if (window_) window_->BringToFront();
 }

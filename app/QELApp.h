@@ -121,7 +121,7 @@ public:
     // "post.notify" and "update" (posts the refresh, code 7).
     std::intptr_t OnCommand(std::string_view command, DProps* props) override;
 
-    QELWindow* MainWindow() const { return window_; }
+    QELWindow* MainWindow() const;
     // Restores, raises and focuses the main window.
     void ActivateMainWindow();
 

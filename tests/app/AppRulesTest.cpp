@@ -2,10 +2,10 @@
 // message settings and the progress state.
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
-#include "MemoryCheck.h"
-#include "MessageSettings.h"
-#include "ProgressState.h"
+#include "app/CommandLine.h"
+#include "app/MemoryCheck.h"
+#include "app/MessageSettings.h"
+#include "app/ProgressState.h"
 #include "core/Language.h"
 
 namespace {

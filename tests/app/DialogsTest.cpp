@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DlgMessage.h"
-#include "DlgProgress.h"
-#include "QELApp.h"
+#include "app/DlgMessage.h"
+#include "app/DlgProgress.h"
+#include "app/QELApp.h"
 #include "TestApplication.h"
 #include "core/Language.h"
 #include "ui/DCText.h"

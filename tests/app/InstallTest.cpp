@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ResourceInstaller.h"
-#include "ZipExtractor.h"
+#include "app/ResourceInstaller.h"
+#include "app/ZipExtractor.h"
 #include "core/TempFolder.h"
 
 namespace fs = std::filesystem;

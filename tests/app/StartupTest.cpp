@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "NotifyReceiver.h"
-#include "QELApp.h"
-#include "QELWindow.h"
+#include "app/NotifyReceiver.h"
+#include "app/QELApp.h"
+#include "app/QELWindow.h"
 #include "TestApplication.h"
 #include "core/Language.h"
 #include "core/Log.h"
