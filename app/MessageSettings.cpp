@@ -44,6 +44,7 @@ bool MessageDialogSettings(const DProps& request, DProps& dialog) {
     if (title.empty()) title = LangText("messages", "msg.title", "Message");
     dialog.Put("title", title);
     if (request.Has("icon")) dialog.Put("icon", request.GetString("icon"));
+    if (request.Has("processor")) dialog.Put("processor", request.GetString("processor"));
 
     std::vector<std::string> captions = ParseList(request.GetString("buttons"));
     if (captions.empty()) captions.push_back("OK");

@@ -37,7 +37,7 @@ std::vector<MessageButtonSpec> LayoutMessageButtons(DProps& settings, const ITex
 std::int64_t CancelValue(const DProps& settings);
 
 // ShowMessage's request ("text", "buttons" and "buttons.hints" as language lists, "title",
-// "icon") as dialog settings: one button per item (each 100 pixels wide), "OK" when there
+// "icon", "processor") as dialog settings: one button per item (each 100 pixels wide), "OK" when there
 // is no list, the title "msg.title" when none is given. False when the text is empty: such
 // a message is not shown.
 bool MessageDialogSettings(const DProps& request, DProps& dialog);

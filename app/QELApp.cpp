@@ -184,10 +184,9 @@ void QELApp::OpenStoreAndInstall() {
         AppLog().Message("Cannot read settings from file " + store.Path(), "ERR >> ");
     ResourceInstaller installer(dataFolder_, product::kBuildText, EmbeddedInstallResources());
     installer.Run(store, [this](const std::string& line) { LogLine(">> " + line); });
-    staticFilesText_ = LangText("globals", "static.files", "** FILES **");
     // The override file "Folvane.<code>.ini" next to the program, else in the data folder.
     SetLanguage(LanguageCode().empty() ? kDefaultLanguage : LanguageCode(), {programFolder_, dataFolder_});
-    staticFilesText_ = LangText("globals", "static.files", staticFilesText_);
+    staticFilesText_ = LangText("globals", "static.files", "** FILES **");
 }
 
 void QELApp::LoadSettings() {

@@ -44,7 +44,10 @@ std::function<void(DlgMessage&)> ClickButton(int index) {
     return [index](DlgMessage& dialog) { QTest::mouseClick(dialog.Buttons().at(index), Qt::LeftButton); };
 }
 
-void PressEscape(DlgMessage& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+// Escape goes where a user's key goes: to the focused button first.
+void PressEscape(DlgMessage& dialog) {
+    QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+}
 void CloseWindow(DlgMessage& dialog) { dialog.close(); }
 
 class MessageDialogs : public ::testing::Test {
@@ -239,4 +242,32 @@ TEST(ProgressDisplay, ModalFormHasNoHideButton) {
     EXPECT_TRUE(modeless.HideButton()->isVisible());
     EXPECT_EQ(modeless.BreakButton()->Text(), "Cancel Task");
     EXPECT_EQ(modeless.HideButton()->Text(), "Hide Window");
+}
+
+TEST_F(MessageDialogs, LinksInTheTextGoToTheProcessor) {
+    struct LinkReceiver : DPropsCommand {
+        std::intptr_t OnCommand(std::string_view command, DProps* props) override {
+            if (command == "command" && props) names.push_back(props->GetString("name"));
+            return 1;
+        }
+        std::vector<std::string> names;
+    } processor;
+    DProps request;
+    request.Put("text", "Report is ready. <a href=\"proj.open\">Open it</a>");
+    request.PutPointer("processor", &processor);
+    const int answer = Show(request, [&](DlgMessage& dialog) {
+        DCText* text = dialog.TextView();
+        // A press beside the link is not a link.
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_TRUE(processor.names.empty());
+        for (const MarkupItem& item : text->Layout().items) {
+            if (!item.link) continue;
+            const UiRect rect = item.DrawnRect();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+            break;
+        }
+        QTest::mouseClick(dialog.Buttons().at(0), Qt::LeftButton);
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(processor.names, std::vector<std::string>{"proj.open"});
 }
