@@ -29,7 +29,7 @@ ImageTextPlaces PlaceImageAndText(UiSize client, UiSize image, UiSize text, int 
     const int extra = hasText ? 2 : 0;
     int imageX = hasText ? margin : client.width / 2 - (image.width + extra) / 2 + 1;
     int imageY = client.height / 2 - image.height / 2;
-    int textX = imageX + image.width;
+    int textX = imageX + image.width + (hasText ? kImageTextGap : 0);
     int textY = client.height / 2 - text.height / 2;
     // Odd tops sit better on the pixel grid of the small button fonts.
     if (textY % 2 == 0 && textY > 6) textY -= 1;
@@ -75,7 +75,7 @@ ImageTextPlaces LayoutStatic(UiSize client, UiSize image, UiSize text, bool alig
         return places;
     }
     ImageTextPlaces places = FitImageAndText(client, image, text, 8, alignRight ? 8 : 5);
-    places.text = UiRect{places.image.right, 0, client.width, client.height};
+    places.text = UiRect{places.image.right + kImageTextGap, 0, client.width, client.height};
     return places;
 }
 

@@ -29,12 +29,15 @@ struct ImageTextPlaces {
     int margin = 0;  // the margin the fitting loop ended with
 };
 
+// Room between an image and the text after it, so captions do not touch their icons.
+inline constexpr int kImageTextGap = 4;
+
 // Button: the margin starts at 2 with a text (1 without) and shrinks, down to -3, until at
 // least 4 pixels remain right of the text; an icon without text is centred. An image pushed
 // left of 0 comes back to 0, and the text follows it.
 ImageTextPlaces LayoutButton(UiSize client, UiSize image, UiSize text);
 // Static: the same placing with the margin going from 8 down to 5; with right alignment the
-// image stays at the first margin. The text runs from the image to the client's right edge,
+// image stays at the first margin. The text runs from the image (and the gap) to the right edge,
 // or over the client area inset 2 pixels at the left when there is no image.
 ImageTextPlaces LayoutStatic(UiSize client, UiSize image, UiSize text, bool alignRight);
 

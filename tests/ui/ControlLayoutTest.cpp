@@ -36,15 +36,15 @@ TEST(ButtonLayout, LongTextPushesTheImageLeftDownToTheClamp) {
     ImageTextPlaces roomy = LayoutButton({100, 30}, {24, 24}, {50, 16});
     EXPECT_EQ(roomy.margin, 2);
     EXPECT_EQ(roomy.image.left, 2);
-    EXPECT_EQ(roomy.text.left, 26);
+    EXPECT_EQ(roomy.text.left, 30);  // the image, then a 4-pixel gap
     EXPECT_GE(100 - roomy.text.right, 4);
 
-    // 24 + 48 = 72 in 75: the margin must fall to -1 to leave 4 pixels, and the image then
-    // comes back to 0 with its text.
-    ImageTextPlaces tight = LayoutButton({75, 30}, {24, 24}, {48, 16});
+    // 24 + 4 + 44 = 72 in 75: the margin must fall to -1 to leave 4 pixels, and the image
+    // then comes back to 0 with its text.
+    ImageTextPlaces tight = LayoutButton({75, 30}, {24, 24}, {44, 16});
     EXPECT_EQ(tight.margin, -1);
     EXPECT_EQ(tight.image.left, 0);
-    EXPECT_EQ(tight.text.left, 24);
+    EXPECT_EQ(tight.text.left, 28);
 
     // Never beyond -3.
     ImageTextPlaces crowded = LayoutButton({60, 30}, {24, 24}, {80, 16});
@@ -61,8 +61,8 @@ TEST(ButtonLayout, TextTopPrefersOddRows) {
 
 TEST(StaticLayout, MarginRunsFromEightToFive) {
     EXPECT_EQ(LayoutStatic({200, 32}, {16, 16}, {50, 16}, false).image.left, 8);
-    EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {52, 16}, false).image.left, 8);  // 8+16+52 = 76
-    EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {54, 16}, false).image.left, 6);
+    EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {48, 16}, false).image.left, 8);  // 8+16+4+48 = 76
+    EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {50, 16}, false).image.left, 6);
     EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {90, 16}, false).image.left, 5);
     EXPECT_EQ(LayoutStatic({80, 32}, {16, 16}, {90, 16}, true).image.left, 8);
     ImageTextPlaces noImage = LayoutStatic({80, 32}, {}, {90, 16}, false);
