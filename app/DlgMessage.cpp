@@ -8,6 +8,7 @@
 
 #include "ui/DCText.h"
 #include "ui/ICButton.h"
+#include "ui/ICHint.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -25,8 +26,10 @@ QStyle::StandardPixmap IconOf(const std::string& name) {
 
 }  // namespace
 
-DlgMessage::DlgMessage(QWidget* owner, const DProps& settings) : QDialog(owner), settings_(settings) {
+DlgMessage::DlgMessage(QWidget* owner, const DProps& settings)
+    : QDialog(owner), settings_(settings), hint_(std::make_unique<ICHint>(this)) {
     setObjectName("DlgMessage");
+    hint_->Enable(true);
     setWindowTitle(ToQString(settings_.GetString("title", "Message")));
     const QColor back = palette().color(QPalette::Button);
 
@@ -70,6 +73,8 @@ DlgMessage::DlgMessage(QWidget* owner, const DProps& settings) : QDialog(owner),
     setPalette(palette);
     setAutoFillBackground(true);
 }
+
+DlgMessage::~DlgMessage() = default;
 
 void DlgMessage::BuildButtons(QHBoxLayout* row) {
     const FontTextMeasure measure(NamedFont("buttNorm"));
