@@ -4,7 +4,8 @@
 // whether to replace or append when the file exists, fills the control's print settings,
 // gets the page or text from the control, writes the file and tells the user.
 //
-// The earlier file is never harmed: the new content is written to a temporary file beside
+// Views run it on the interface thread when their control sends "ctrl.save" and a report is
+// current. The earlier file is never harmed: the new content is written to a temporary file beside
 // it and renamed over it, so a failed write leaves the file as it was and is reported.
 //
 //     static ExportFormat folderListFormat = ExportFormat::Html;  // this command's choice
