@@ -21,7 +21,7 @@ std::string TextOr(const DProps& props, std::string_view name, std::string_view 
     return value.empty() ? std::string(fallback) : value;
 }
 
-// "<tr>" or "<tr class=\"...\">" with the class of settingsKey.
+// "<tr>", or "<tr class=\"...\">" with the class named by classKey.
 std::string RowOpen(const DProps& settings, std::string_view classKey) {
     std::string cls = settings.GetString(classKey);
     return cls.empty() ? std::string("<tr>") : "<tr class=\"" + HtmlEscape(cls) + "\">";
