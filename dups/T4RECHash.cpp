@@ -20,15 +20,14 @@ T4RECHash::~T4RECHash() = default;
 bool T4RECHash::OpenAt(FileSystemAccess& files, std::uint64_t offset) {
     handle_ = files.OpenForReading(path_);
     if (handle_ == kInvalidFileHandle) return false;
-    // A file that changed size since it was listed is not the file that was grouped.
-    if (files.CurrentSize(handle_) != static_cast<std::int64_t>(size_)) return false;
-    return files.SeekTo(handle_, offset);
+    return offset == 0 || files.SeekTo(handle_, offset);
 }
 
 void T4RECHash::ReadChunk(FileSystemAccess& files, char* buffer) {
     if (done_) return;
     const std::uint64_t offset = chunks_ * kChunkSize;
-    if (handle_ == kInvalidFileHandle && !OpenAt(files, offset)) {
+    const bool justOpened = handle_ == kInvalidFileHandle;
+    if (justOpened && !OpenAt(files, offset)) {
         Fail(files, kOpenFailed);
         return;
     }
@@ -39,17 +38,25 @@ void T4RECHash::ReadChunk(FileSystemAccess& files, char* buffer) {
         return;
     }
     const bool last = length == remaining;
+    // A file that changed size since it was listed, or grew while it was read, is not the
+    // file that was grouped. The size is asked after reading, when the position may move:
+    // a small file is then opened, read, checked and closed without seeking back.
+    if (justOpened || last) {
+        if (files.CurrentSize(handle_) != static_cast<std::int64_t>(size_)) {
+            Fail(files, justOpened ? kOpenFailed : kReadFailed);
+            return;
+        }
+        if (!last && keepOpen_ && !files.SeekTo(handle_, offset + length)) {
+            Fail(files, kReadFailed);
+            return;
+        }
+    }
     if (!Hash(buffer, length, last && chunks_ == 0)) {
         Fail(files, kReadFailed);
         return;
     }
     ++chunks_;
     if (last) {
-        // Grown while it was read: what was hashed is not the whole file.
-        if (files.CurrentSize(handle_) != static_cast<std::int64_t>(size_)) {
-            Fail(files, kReadFailed);
-            return;
-        }
         if (state_) whole_ = FromXxh(XXH3_128bits_digest(state_.get()));
         done_ = true;
     }
