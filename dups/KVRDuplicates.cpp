@@ -142,7 +142,10 @@ bool KVRDuplicates::SetUpFilter() {
             return false;
         }
         settings.filterStats = filterStats_.get();
-        settings.filterItem = filterStats_->FindCategory(State().GetString("filter.id"));
+        const std::string key = State().GetString("filter.id");
+        settings.filterItem = filterStats_->FindCategory(key);
+        if (!key.empty() && !settings.filterItem)
+            AppLog().Message("Duplicate search: no statistics category \"" + key + "\"; all files are searched", "WRN >> ");
     }
     root_.Configure(std::move(settings));
     return true;
@@ -155,7 +158,6 @@ void KVRDuplicates::ListSizes() {
     root_.ResetCounters();
     for (const std::string& folder : searched_) {
         if (Stopped()) break;
-        if (options_.excludeSystem && IsSystemFolder(folder, systemFolders_)) continue;
         root_.ListSizes(folder);
     }
     foldersSeen_ += root_.FoldersSeen();

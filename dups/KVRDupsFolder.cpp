@@ -1,5 +1,7 @@
 #include "dups/KVRDupsFolder.h"
 
+#include <cstdlib>
+
 #include "core/Log.h"
 #include "dups/GroupingKey.h"
 #include "dups/SearchFolders.h"
@@ -12,6 +14,24 @@ constexpr std::uint32_t kEntriesPerTick = 1024;
 
 void LogUnreadableFolder(const std::string& path, const std::string& error) {
     AppLog().Detail("Duplicate search cannot list " + path + ": error " + error, "WRN >> ");
+}
+
+// The path a folder is listed by. A folder the user named may be a link to a folder, which
+// the listing follows only when the path ends in "/"; folders met inside a listing are
+// never links and are listed as they are.
+std::string ListingPath(const std::string& path, bool namedByUser) {
+    if (!namedByUser || path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+// A named folder that leads into a system folder through a link is a system folder too.
+bool LeadsIntoSystemFolder(const std::string& path, const DProps& systemFolders) {
+    if (IsSystemFolder(path, systemFolders)) return true;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return false;
+    const bool system = IsSystemFolder(resolved, systemFolders);
+    std::free(resolved);
+    return system;
 }
 
 }  // namespace
@@ -43,21 +63,27 @@ bool KVRDupsFolder::Accepts(const EntryRecord& entry) const {
     return true;
 }
 
+bool KVRDupsFolder::SkipsAsSystemFolder(const std::string& path, bool namedByUser) const {
+    if (!settings_.options.excludeSystem || !settings_.systemFolders) return false;
+    return namedByUser ? LeadsIntoSystemFolder(path, *settings_.systemFolders)
+                       : IsSystemFolder(path, *settings_.systemFolders);
+}
+
 void KVRDupsFolder::ListSizes(const std::string& path) {
-    if (!fileSystem_ || Stopped()) return;
+    if (!fileSystem_ || Stopped() || SkipsAsSystemFolder(path, true)) return;
     T4REC& root = folders_.emplace_back();
     root.name = path;
     ListFolder(path, root);
 }
 
 void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
-    if (settings_.options.excludeSystem && settings_.systemFolders && IsSystemFolder(path, *settings_.systemFolders))
-        return;
+    const bool isRoot = record.parent == nullptr;
+    if (!isRoot && SkipsAsSystemFolder(path, false)) return;
     const std::size_t firstChild = folders_.size();
     {
         std::unique_ptr<DFindFile> find = fileSystem_->CreateFind();
         if (!find) return;
-        find->Open(path, "*.*", kFindFiles | kFindFolders);
+        find->Open(ListingPath(path, isRoot), "*.*", kFindFiles | kFindFolders);
         for (const EntryRecord* entry = &find->First(); entry->type != kEntryNone && !Stopped();
              entry = &find->Next()) {
             if (entry->type == kEntryFolder) {
@@ -85,7 +111,7 @@ void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::
     const std::string path = RecordPath(folder);
     std::unique_ptr<DFindFile> find = fileSystem_->CreateFind();
     if (!find) return;
-    find->Open(path, "*.*", kFindFiles);
+    find->Open(ListingPath(path, folder.parent == nullptr), "*.*", kFindFiles);
     for (const EntryRecord* entry = &find->First(); entry->type != kEntryNone && !Stopped(); entry = &find->Next()) {
         if (Accepts(*entry) && sizeWanted(entry->size)) {
             T4REC& file = files_.emplace_back();

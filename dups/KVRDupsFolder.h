@@ -48,7 +48,8 @@ public:
     void Configure(Settings settings) { settings_ = std::move(settings); }
 
     // Pass 1: appends a root record for path (named exactly as given), a record for every
-    // folder below it and a size mark for every accepted file.
+    // folder below it and a size mark for every accepted file. A path that is a link to a
+    // folder is followed (the user named it); links met below it are not.
     void ListSizes(const std::string& path);
     // Pass 2: appends a keyed record for every accepted file directly in the folder whose
     // size passes sizeWanted.
@@ -73,6 +74,9 @@ public:
 
 private:
     void ListFolder(const std::string& path, T4REC& record);
+    // With the system exclusion on: whether the folder is (or, when the user named it,
+    // leads through a link into) a system folder.
+    bool SkipsAsSystemFolder(const std::string& path, bool namedByUser) const;
     bool Accepts(const EntryRecord& entry) const;
     bool Stopped() const { return settings_.stop && settings_.stop->load(std::memory_order_relaxed); }
     void Tick();

@@ -327,3 +327,25 @@ TEST_F(DupsSearch, AMissingFolderContributesNothing) {
     EXPECT_EQ(engine.GroupCount(), 1);
     EXPECT_EQ(engine.SearchedFolders().size(), 2u);
 }
+
+// A folder the user names may be a link; it is followed, and it is a system folder when it
+// leads into one.
+TEST_F(DupsSearch, AFolderNamedThroughALinkIsSearched) {
+    for (const char* folder : {"t", "t/data", "t/sys"}) tree.Folder(folder);
+    for (const char* name : {"t/data/a", "t/data/b", "t/sys/a", "t/sys/b"}) WriteFile(tree.Path(name), "abc", kTime);
+    tree.Link(tree.Path("t/data"), "t/data-link");
+    tree.Link(tree.Path("t/sys"), "t/sys-link");
+    SearchOptions options;
+    ASSERT_TRUE(RunSearch(engine, options, {tree.Path("t/data-link")}));
+    EXPECT_EQ(GroupsOf(engine, tree), (std::vector<PathGroup>{{"t/data-link/a", "t/data-link/b"}}));
+
+    options.excSystem = 1;
+    options.Apply();
+    DProps system;
+    system.Put("1", tree.Path("t/sys"));
+    engine.SetSystemFolders(system);
+    engine.SetSearchFolders({tree.Path("t/sys-link")});
+    ASSERT_TRUE(engine.Search());
+    EXPECT_EQ(engine.GroupCount(), 0);
+    EXPECT_EQ(engine.State().GetInt64("files.processed"), 0);
+}
