@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DFOLVANE_BUILD_TESTS=OFF -DFOLVANE_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)" --target folvane-demo
 exec build/core/folvane-demo "${1:-$HOME}"

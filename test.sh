@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=build
-cmake_options=()
+cmake_options=(-DFOLVANE_BUILD_TESTS=ON -DFOLVANE_BUILD_BENCH=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir=build-sanitize
   cmake_options+=(-DFOLVANE_SANITIZE=ON -DFOLVANE_BUILD_BENCH=OFF)

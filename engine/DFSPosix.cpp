@@ -10,6 +10,7 @@
 
 #include "core/FileTime.h"
 #include "core/FileUtil.h"
+#include "core/Log.h"
 #include "engine/DFindPosix.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Trash.h"
@@ -100,7 +101,7 @@ std::string DecodePercentEscapes(std::string_view text) {
 }  // namespace
 
 bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
-    struct statx sx {};
+    struct statx sx;  // the kernel fills every field it reports on
     if (::statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &sx) != 0) return false;
     out.mode = sx.stx_mode;
     out.size = sx.stx_size;
@@ -136,9 +137,10 @@ void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_
 }
 
 DFSPosix::DFSPosix() {
-    Settings().Put("name", "Posix");
-    Settings().PutLong("cluster", 4096);
-    SetConfigured(true);
+    DProps settings;
+    settings.Put("name", "Posix");
+    settings.PutLong("cluster", 4096);
+    Attach(&settings);
 }
 
 int DFSPosix::CreateFolder(const std::string& path) {
@@ -422,7 +424,9 @@ int CheckFile(std::string_view path, std::string_view baseFolder, EntryRecord* e
     if (full.size() > 1 && full.back() == '/') full.pop_back();
     DirEntryData data;
     if (full.empty() || !ReadDirEntryData(AT_FDCWD, full.c_str(), data)) {
+        const int code = ErrorCodeFromErrno(full.empty() ? ENOENT : errno, ErrnoSubject::File);
         if (entry) entry->Clear();
+        AppLog().Detail("Error in Helper::CheckFile(\"" + full + "\"); GetLastError = " + std::to_string(code));
         return 0;
     }
     data.name = LastComponent(full);

@@ -85,18 +85,20 @@ DFileSystem::~DFileSystem() = default;
 int DFileSystem::Attach(const DProps* settings) {
     configured_ = true;
     if (settings) settings_.CopyFrom(settings);
+    ReadCluster();
     return 1;
 }
 
-DProps& DFileSystem::Detach() {
+const DProps& DFileSystem::Detach() {
     settings_.Clear();
     configured_ = false;
+    ReadCluster();
     return settings_;
 }
 
-std::int64_t DFileSystem::Cluster() const {
+void DFileSystem::ReadCluster() {
     const std::int64_t cluster = settings_.GetInt64("cluster", 4096);
-    return cluster > 0 ? cluster : 4096;
+    cluster_ = cluster > 0 ? cluster : 4096;
 }
 
 int DFileSystem::CreateFolder(const std::string&) { return 0; }

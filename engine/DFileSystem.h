@@ -123,7 +123,7 @@ public:
     // Sets the configured flag and copies every entry of settings (may be null). Answers 1.
     virtual int Attach(const DProps* settings);
     // Empties the settings and clears the configured flag; answers the settings.
-    virtual DProps& Detach();
+    virtual const DProps& Detach();
 
     // 1 created (also for an empty path), 2 already there, 0 failed. Creates missing parents.
     virtual int CreateFolder(const std::string& path);
@@ -178,20 +178,24 @@ public:
     virtual std::string AttributesText(const EntryRecord& record);
 
     const std::string& LastError() const { return lastError_; }
-    DProps& Settings() { return settings_; }
+    // Settings change only through Attach and Detach.
+    const DProps& Settings() const { return settings_; }
     bool IsConfigured() const { return configured_; }
-    // The "cluster" setting, 4096 when absent or not positive.
-    std::int64_t Cluster() const;
+    // The "cluster" setting, 4096 when absent or not positive. Every record filled reads
+    // it, so it is kept aside whenever the settings change.
+    std::int64_t Cluster() const { return cluster_; }
 
 protected:
     void SetLastError(std::string text) { lastError_ = std::move(text); }
     void ClearLastError() { lastError_.clear(); }
-    void SetConfigured(bool configured) { configured_ = configured; }
 
 private:
+    void ReadCluster();
+
     DProps settings_;
     bool configured_ = false;
     std::string lastError_;
+    std::int64_t cluster_ = 4096;
 };
 
 // Lists one folder. Open stores the parameters, First starts and answers the first accepted
@@ -227,7 +231,8 @@ namespace Helper {
 
 // 2 folder, 1 anything else, 0 missing. A leading "file://" is dropped; a relative path is
 // taken below baseFolder when given ("$APPPATH" is the program's folder); a trailing "/" is
-// ignored. Fills entry when given.
+// ignored. Fills entry when given. A path that cannot be found is written to the log's
+// detail lines.
 int CheckFile(std::string_view path, std::string_view baseFolder = {}, EntryRecord* entry = nullptr);
 
 }  // namespace Helper

@@ -111,8 +111,9 @@ bool DFindPosix::ReadNames(const std::string& path) {
             at += raw->length;
             if (IsDotOrDotDot(raw->name)) continue;
             if (RuledOutByDirType(raw->type, typeMask_)) continue;
-            entries_.push_back({static_cast<std::uint32_t>(names_.size()), raw->type});
-            names_.append(raw->name, std::strlen(raw->name) + 1);
+            const size_t length = std::strlen(raw->name);
+            entries_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint16_t>(length), raw->type});
+            names_.append(raw->name, length + 1);
         }
     }
     const char* base = names_.data();
@@ -128,14 +129,15 @@ bool DFindPosix::MaskAccepts(const char* name) const {
 
 const EntryRecord& DFindPosix::Advance() {
     while (next_ < entries_.size()) {
-        const char* name = names_.data() + entries_[next_++].offset;
+        const NameEntry& listed = entries_[next_++];
+        const char* name = names_.data() + listed.offset;
         if (!MaskAccepts(name)) continue;
         DirEntryData entry;
         if (!ReadDirEntryData(dirFd_, name, entry)) {
             if (errno == ENOENT) continue;  // removed since the folder was read
             return Finish(ErrorCodeFromErrno(errno, ErrnoSubject::File));
         }
-        entry.name = name;
+        entry.name = std::string_view(name, listed.length);
         if (S_ISDIR(entry.mode) && entry.device != dirDevice_) entry.mountPoint = true;
         if (fileSystem_) fileSystem_->FillEntry(record_, &entry);
         else FillEntryRecord(record_, entry, cluster_);

@@ -25,8 +25,9 @@ public:
 
 private:
     struct NameEntry {
-        std::uint32_t offset;  // of the name in names_
-        unsigned char dirType; // DT_* as the folder read told it
+        std::uint32_t offset;   // of the name in names_
+        std::uint16_t length;   // of the name, in bytes
+        unsigned char dirType;  // DT_* as the folder read told it
     };
 
     bool ReadNames(const std::string& path);

@@ -15,13 +15,41 @@ std::string_view BelowReportFolder(std::string_view path, std::string_view repor
     return {};
 }
 
+struct ItemNameParts {
+    std::string_view name;
+    std::string_view base;
+};
+
+ItemNameParts SplitItemPath(std::string_view path, std::string_view reportFolder) {
+    const std::string_view below = BelowReportFolder(path, reportFolder);
+    const size_t slash = below.rfind('/');
+    if (slash == std::string_view::npos) return {below, {}};
+    return {below.substr(slash + 1), below.substr(0, slash)};
+}
+
 }  // namespace
 
 void SetItemNameProps(DItem& item, std::string_view path, std::string_view reportFolder) {
-    const std::string_view below = BelowReportFolder(path, reportFolder);
-    const size_t slash = below.rfind('/');
-    item.props.Put("name", slash == std::string_view::npos ? below : below.substr(slash + 1));
-    item.props.Put("base", slash == std::string_view::npos ? std::string_view{} : below.substr(0, slash));
+    const ItemNameParts parts = SplitItemPath(path, reportFolder);
+    item.props.Put("name", parts.name);
+    item.props.Put("base", parts.base);
+}
+
+void SetNewItemPathAndNames(DItem& item, std::string_view path, std::string_view reportFolder) {
+    // Reports have an item per folder: the three entries are copied in as one list, which
+    // allocates the item's list once at its final size instead of growing it three times.
+    thread_local DProps entries = [] {
+        DProps list;
+        list.Put("path", "");
+        list.Put("name", "");
+        list.Put("base", "");
+        return list;
+    }();
+    const ItemNameParts parts = SplitItemPath(path, reportFolder);
+    entries.SetValueAt(0, path);
+    entries.SetValueAt(1, parts.name);
+    entries.SetValueAt(2, parts.base);
+    item.props.Assign(entries);
 }
 
 void SetItemNames(DItem& root, std::string_view reportFolder) {

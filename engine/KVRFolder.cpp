@@ -62,8 +62,8 @@ bool KVRFolder::Process() {
 }
 
 void KVRFolder::SetItemPath(DItem& item, const std::string& path) {
-    item.props.Put("path", path);
-    if (!reportFolder_.empty()) SetItemNameProps(item, path, reportFolder_);
+    if (reportFolder_.empty()) item.props.Put("path", path);
+    else SetNewItemPathAndNames(item, path, reportFolder_);
 }
 
 DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {

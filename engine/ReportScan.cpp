@@ -54,6 +54,9 @@ void ReportScan::Break() { pool_.Break(); }
 
 void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
     while (pool_.IsRunning()) DThread::Wait(5, 1);
+    // A broken pool ends before the tasks it broke have finished their current folder.
+    for (auto& task : tasks_)
+        while (task->IsRunning()) DThread::Wait(5, 1);
     pool_.Cleanup();
 
     bool onlyFilesTask = true;

@@ -117,6 +117,25 @@ TEST(ReportScanTest, TotalsEqualWhatFindCounts) {
     }
 }
 
+TEST(ReportScanTest, BreakingStopsEveryTask) {
+    TempTree tree;
+    GenerateTree(tree, "top", 80, 400, 9);
+    for (int prior : {kBackground, kFullLoad}) {
+        ReportScan* running = nullptr;
+        ProgressHook hook([&](int folders) {
+            if (folders == 3) running->Break();
+        });
+        DItem root("/.");
+        root.EnsureRecord();
+        ReportScan scan(&hook);
+        running = &scan;
+        ASSERT_TRUE(scan.Start(root, {tree.Path("top"), "", 1, prior}));
+        scan.Finish(root, nullptr, true);
+        EXPECT_LT(root.Record()->Files(), 402);
+        EXPECT_EQ(scan.TaskCount(), 0);
+    }
+}
+
 TEST(ReportScanTest, AReportOfFilesOnlyHasAChildlessRoot) {
     TempTree tree;
     tree.Folder("r");

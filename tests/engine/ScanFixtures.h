@@ -2,7 +2,9 @@
 // Shared helpers of the scanner tests: running a folder task, a full text picture of a
 // report tree (to compare whole trees), and a generated random tree.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include <memory>
 #include <sstream>
@@ -34,6 +36,18 @@ inline std::unique_ptr<DItem> ScanFolder(const std::string& path, int prior, int
     if (keepTask) *keepTask = std::move(task);
     return item;
 }
+
+// Calls a function when a folder has been listed (the scan's progress report), to act on
+// the tree while the scan runs.
+class ProgressHook : public IScanProgress {
+public:
+    explicit ProgressHook(std::function<void(int)> onFolder) : onFolder_(std::move(onFolder)) {}
+    void AddProgress(std::int64_t, std::int64_t, std::int64_t) override { onFolder_(++folders_); }
+
+private:
+    std::function<void(int)> onFolder_;
+    std::atomic<int> folders_{0};
+};
 
 inline const DItem* Child(const DItem* item, const std::string& name) {
     for (const DItem* c = item ? item->FirstChild() : nullptr; c; c = c->Next())

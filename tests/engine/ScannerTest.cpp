@@ -24,18 +24,6 @@ std::string ChildNames(const DItem* item) {
     return names;
 }
 
-// Calls a function when a folder has been listed (the scan's progress report), to act on
-// the tree while the scan runs.
-class ProgressHook : public IScanProgress {
-public:
-    explicit ProgressHook(std::function<void(int)> onFolder) : onFolder_(std::move(onFolder)) {}
-    void AddProgress(std::int64_t, std::int64_t, std::int64_t) override { onFolder_(++folders_); }
-
-private:
-    std::function<void(int)> onFolder_;
-    std::atomic<int> folders_{0};
-};
-
 class ScannerTest : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerTest, ::testing::Values(kBackground, kFullLoad),
