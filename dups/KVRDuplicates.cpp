@@ -23,7 +23,6 @@ KVRDuplicates::~KVRDuplicates() { StopAndWait(); }
 
 void KVRDuplicates::SetSearchFolders(const std::vector<std::string>& folders) {
     requested_ = folders;
-    requestedSet_ = true;
     State().Put("path", JoinSearchPath(folders));
 }
 
@@ -93,8 +92,6 @@ void KVRDuplicates::Reset() {
     State().PutInt64("files.found", 0);
     State().PutInt64("files.processed", 0);
     State().PutInt64("time", 0);
-    foldersSeen_ = 0;
-    filesSeen_ = 0;
 }
 
 bool KVRDuplicates::RunSearch() {
@@ -103,24 +100,28 @@ bool KVRDuplicates::RunSearch() {
     State().Put("type", DupsTypeText(options_));
     progress_.Begin(static_cast<DPropsCommand*>(State().GetPointer("progress")));
     ReadInputs();
-    if (SetUpFilter()) {
-        ListSizes();
-        const std::vector<std::uint64_t> sharedSizes = Stopped() ? std::vector<std::uint64_t>{} : MarkCandidateFolders();
-        if (!sharedSizes.empty() && !Stopped()) {
-            ListKeyedFiles(sharedSizes);
-            XLFVEC candidates;
-            for (T4REC& file : root_.Files()) candidates.push_back(&file);
-            SortByKey(candidates, options_);
-            if (options_.content && !candidates.empty() && !Stopped()) candidates = CheckContent(candidates);
-            if (!Stopped()) BuildLists(candidates);
-        }
-    }
+    if (SetUpFilter()) FindDuplicates();
     Finish();
     return !Stopped();
 }
 
+void KVRDuplicates::FindDuplicates() {
+    ListSizes();
+    if (Stopped()) return;
+    const std::vector<std::uint64_t> sharedSizes = MarkCandidateFolders();
+    if (sharedSizes.empty() || Stopped()) return;
+    ListKeyedFiles(sharedSizes);
+    XLFVEC candidates;
+    for (T4REC& file : root_.Files()) candidates.push_back(&file);
+    SortByKey(candidates, options_);
+    if (options_.content && !Stopped()) candidates = CheckContent(candidates);
+    if (!Stopped()) BuildLists(candidates);
+}
+
 void KVRDuplicates::ReadInputs() {
-    const std::vector<std::string> requested = requestedSet_ ? requested_ : SplitSearchPath(State().GetString("path"));
+    // The list given by name wins while "path" still says the same: names may hold "|".
+    const std::string path = State().GetString("path");
+    const std::vector<std::string> requested = path == JoinSearchPath(requested_) ? requested_ : SplitSearchPath(path);
     // A folder walked twice would show every file in it as its own duplicate.
     searched_ = ReduceSearchFolders(requested);
     if (!systemFoldersSet_) systemFolders_ = CollectSystemFoldersOfProcess();
@@ -160,8 +161,6 @@ void KVRDuplicates::ListSizes() {
         if (Stopped()) break;
         root_.ListSizes(folder);
     }
-    foldersSeen_ += root_.FoldersSeen();
-    filesSeen_ += root_.FilesSeen();
 }
 
 std::vector<std::uint64_t> KVRDuplicates::MarkCandidateFolders() {
@@ -190,8 +189,6 @@ void KVRDuplicates::ListKeyedFiles(const std::vector<std::uint64_t>& sharedSizes
         if (Stopped()) break;
         if (folder.flags & T4REC::kHoldsSizeTwin) root_.ListKeyedFiles(folder, sizeWanted);
     }
-    foldersSeen_ += root_.FoldersSeen();
-    filesSeen_ += root_.FilesSeen();
 }
 
 XLFVEC KVRDuplicates::CheckContent(const XLFVEC& sorted) {

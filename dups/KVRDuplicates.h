@@ -83,6 +83,8 @@ protected:
 private:
     bool RunSearch();
     bool Stopped() const { return stop_.load(); }
+    // The stages after the set-up; each returns early once the search is cancelled.
+    void FindDuplicates();
     void ReadInputs();
     bool SetUpFilter();
     void ListSizes();
@@ -103,10 +105,7 @@ private:
     DupsProgress progress_;
     std::unique_ptr<KVRStats> filterStats_;
     std::vector<std::string> requested_;
-    bool requestedSet_ = false;
     std::vector<std::string> searched_;
     DProps systemFolders_;
     bool systemFoldersSet_ = false;
-    std::int64_t foldersSeen_ = 0;
-    std::int64_t filesSeen_ = 0;
 };

@@ -349,3 +349,13 @@ TEST_F(DupsSearch, AFolderNamedThroughALinkIsSearched) {
     EXPECT_EQ(engine.GroupCount(), 0);
     EXPECT_EQ(engine.State().GetInt64("files.processed"), 0);
 }
+
+// Folder names may hold the "|" that joins the folders in "path".
+TEST_F(DupsSearch, FoldersGivenByNameMayHoldTheListSeparator) {
+    tree.Folder("a|b");
+    WriteFile(tree.Path("a|b/1"), "same", kTime);
+    WriteFile(tree.Path("a|b/2"), "same", kTime);
+    ASSERT_TRUE(RunSearch(engine, SearchOptions{}, {tree.Path("a|b")}));
+    EXPECT_EQ(engine.SearchedFolders(), std::vector<std::string>{tree.Path("a|b")});
+    EXPECT_EQ(GroupsOf(engine, tree), (std::vector<PathGroup>{{"a|b/1", "a|b/2"}}));
+}
