@@ -81,7 +81,7 @@ void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
     if (!isRoot && SkipsAsSystemFolder(path, false)) return;
     const std::size_t firstChild = folders_.size();
     {
-        std::unique_ptr<DFindFile> find = fileSystem_->CreateFind();
+        DFindFile* find = Finder();
         if (!find) return;
         find->Open(ListingPath(path, isRoot), "*.*", kFindFiles | kFindFolders);
         for (const EntryRecord* entry = &find->First(); entry->type != kEntryNone && !Stopped();
@@ -98,9 +98,11 @@ void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
             if (++ticks_ % kEntriesPerTick == 0) Tick();
         }
         if (!find->Error().empty()) LogUnreadableFolder(path, find->Error());
+        find->Close();
     }
     Tick();
-    // The listing is closed before descending, so a deep tree holds no descriptors.
+    // The listing is closed before descending, so a deep tree holds no descriptors and one
+    // finder serves every folder.
     const std::size_t endOfChildren = folders_.size();
     for (std::size_t i = firstChild; i < endOfChildren && !Stopped(); ++i)
         ListFolder(JoinRecordPath(path, folders_[i].name), folders_[i]);
@@ -109,7 +111,7 @@ void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
 void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::uint64_t)>& sizeWanted) {
     if (!fileSystem_ || Stopped()) return;
     const std::string path = RecordPath(folder);
-    std::unique_ptr<DFindFile> find = fileSystem_->CreateFind();
+    DFindFile* find = Finder();
     if (!find) return;
     find->Open(ListingPath(path, folder.parent == nullptr), "*.*", kFindFiles);
     for (const EntryRecord* entry = &find->First(); entry->type != kEntryNone && !Stopped(); entry = &find->Next()) {
@@ -125,5 +127,16 @@ void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::
         if (++ticks_ % kEntriesPerTick == 0) Tick();
     }
     if (!find->Error().empty()) LogUnreadableFolder(path, find->Error());
+    find->Close();
     Tick();
+}
+
+DFindFile* KVRDupsFolder::Finder() {
+    if (!finder_ && fileSystem_) finder_ = fileSystem_->CreateFind();
+    return finder_.get();
+}
+
+void KVRDupsFolder::SetFileSystem(DFileSystem* fileSystem) {
+    finder_.reset();
+    fileSystem_ = fileSystem;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     // Drops every record.
     void Clear();
     // Replaces the file-system object the walks list folders with (not owned).
-    void SetFileSystem(DFileSystem* fileSystem) { fileSystem_ = fileSystem; }
+    void SetFileSystem(DFileSystem* fileSystem);
 
 private:
     void ListFolder(const std::string& path, T4REC& record);
@@ -78,10 +79,13 @@ private:
     // leads through a link into) a system folder.
     bool SkipsAsSystemFolder(const std::string& path, bool namedByUser) const;
     bool Accepts(const EntryRecord& entry) const;
+    // The finder every listing uses in turn (made once: it keeps a large read buffer).
+    DFindFile* Finder();
     bool Stopped() const { return settings_.stop && settings_.stop->load(std::memory_order_relaxed); }
     void Tick();
 
     DFileSystem* fileSystem_ = nullptr;
+    std::unique_ptr<DFindFile> finder_;
     Settings settings_;
     std::deque<T4REC> folders_;
     std::vector<SizeMark> sizes_;
