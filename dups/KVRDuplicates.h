@@ -9,7 +9,7 @@
 //
 // Inputs, in the property list (State()) before a search:
 //   "path"       the folders, joined with "|" (or SetSearchFolders, for names holding "|")
-//   "recursive"  1
+//   "recursive"  1 (folders are always searched with all their subfolders)
 //   "filter"     optional: a KVRStats (pointer) whose category "filter.id" files must match
 //   "filter.id"  the category key
 //   "progress"   optional: a DPropsCommand (pointer) that receives "update" progress lines
