@@ -14,7 +14,8 @@
 //
 // Properties (Props()): "path" the folder, "range" the expected number of files (the base
 // report's files times 1.05, "%.5f"), "time" the local time the scan started, "status"
-// 1 completed, 0 stopped, -1 the folder does not exist or could not be listed.
+// 1 completed, 0 stopped, -1 the folder does not exist or could not be listed (then also
+// "error" and "error.text" of the listing).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
