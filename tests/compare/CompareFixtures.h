@@ -16,42 +16,42 @@ namespace comparetest {
 
 // One folder of a tree: its path below the report folder ("" for the report folder itself)
 // and the files directly inside it.
-struct FolderSpec {
+struct FolderLayout {
     std::string path;
     std::uint64_t ownSize = 0;
     std::int64_t ownFiles = 0;
 };
-using TreeSpec = std::vector<FolderSpec>;
+using TreeLayout = std::vector<FolderLayout>;
 
-// The spec without the folder at path and everything below it.
-inline TreeSpec Without(TreeSpec spec, const std::string& path) {
-    std::erase_if(spec, [&](const FolderSpec& f) { return f.path == path || f.path.rfind(path + "/", 0) == 0; });
-    return spec;
+// The layout without the folder at path and everything below it.
+inline TreeLayout Without(TreeLayout layout, const std::string& path) {
+    std::erase_if(layout, [&](const FolderLayout& f) { return f.path == path || f.path.rfind(path + "/", 0) == 0; });
+    return layout;
 }
 
-// The spec with folder's own files replaced, or with folder added at the end.
-inline TreeSpec With(TreeSpec spec, const FolderSpec& folder) {
-    for (FolderSpec& f : spec)
+// The layout with folder's own files replaced, or with folder added at the end.
+inline TreeLayout With(TreeLayout layout, const FolderLayout& folder) {
+    for (FolderLayout& f : layout)
         if (f.path == folder.path) {
             f = folder;
-            return spec;
+            return layout;
         }
-    spec.push_back(folder);
-    return spec;
+    layout.push_back(folder);
+    return layout;
 }
 
-// A finished report tree of the folder rootPath: folders in spec order (parents before
+// A finished report tree of the folder rootPath: folders in layout order (parents before
 // their children), records summed up, a pseudo item for every folder with both files and
 // subfolders (first among its children, the report folder's last), "path", "name", "base".
-inline std::unique_ptr<DItem> BuildTree(const TreeSpec& spec, const std::string& rootPath = "/data") {
+inline std::unique_ptr<DItem> BuildTree(const TreeLayout& layout, const std::string& rootPath = "/data") {
     auto root = std::make_unique<DItem>("/.");
     root->props.Put("path", rootPath);
     root->props.Put("name", "");
     root->props.Put("base", "");
     std::map<std::string, DItem*> byPath{{"", root.get()}};
-    std::map<DItem*, FolderSpec> own{{root.get(), {}}};
+    std::map<DItem*, FolderLayout> own{{root.get(), {}}};
     std::vector<DItem*> created{root.get()};
-    for (const FolderSpec& folder : spec) {
+    for (const FolderLayout& folder : layout) {
         if (folder.path.empty()) {
             own[root.get()] = folder;
             continue;
@@ -69,7 +69,7 @@ inline std::unique_ptr<DItem> BuildTree(const TreeSpec& spec, const std::string&
     // Children were made after their parents: summing in reverse order sees every child done.
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         DItem* folder = *it;
-        const FolderSpec& files = own[folder];
+        const FolderLayout& files = own[folder];
         EntryRecord record;
         record.type = kEntryFolder;
         record.size = files.ownSize;

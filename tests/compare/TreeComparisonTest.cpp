@@ -21,7 +21,7 @@ namespace {
 
 // /data with own files, a leaf, a folder with only a subfolder, a folder with files and
 // subfolders, and a folder with only subfolders whose subfolder has files and a subfolder.
-TreeSpec BaseSpec() {
+TreeLayout BaseLayout() {
     return {
         {"", 10, 1},
         {"Photos", 300, 3},
@@ -36,67 +36,67 @@ TreeSpec BaseSpec() {
     };
 }
 
-TreeSpec Renamed(TreeSpec spec, const std::string& from, const std::string& to) {
-    for (FolderSpec& f : spec)
+TreeLayout Renamed(TreeLayout layout, const std::string& from, const std::string& to) {
+    for (FolderLayout& f : layout)
         if (f.path == from) f.path = to;
-    return spec;
+    return layout;
 }
 
 struct Case {
     const char* name;
-    TreeSpec base;
-    TreeSpec compared;
+    TreeLayout base;
+    TreeLayout compared;
     const char* expected;
 };
 
 const Case kCases[] = {
-    {"identical trees give the root alone", BaseSpec(), BaseSpec(), ". no changes\n"},
-    {"matching is case-sensitive: a renamed folder is deleted and created", BaseSpec(),
-     Renamed(BaseSpec(), "Photos", "photos"),
+    {"identical trees give the root alone", BaseLayout(), BaseLayout(), ". no changes\n"},
+    {"matching is case-sensitive: a renamed folder is deleted and created", BaseLayout(),
+     Renamed(BaseLayout(), "Photos", "photos"),
      ". subfolders changed\n"
      "./photos created sumsize=300 sumfile=3 fldsize=300 fldfile=3\n"
      "./Photos deleted sumsize=-300 sumfile=-3 fldsize=-300 fldfile=-3\n"},
-    {"a new file changes its folder and the totals above it", BaseSpec(), With(BaseSpec(), {"a/b", 150, 3}),
+    {"a new file changes its folder and the totals above it", BaseLayout(), With(BaseLayout(), {"a/b", 150, 3}),
      ". subfolders changed sumsize=50 sumfile=1\n"
      "./a subfolders changed sumsize=50 sumfile=1\n"
      "./a/b changed sumsize=50 sumfile=1 fldsize=50 fldfile=1\n"},
-    {"a folder that lost its subfolders but kept its files", BaseSpec(), Without(Without(BaseSpec(), "m/s1"), "m/s2"),
+    {"a folder that lost its subfolders but kept its files", BaseLayout(), Without(Without(BaseLayout(), "m/s1"), "m/s2"),
      ". subfolders changed sumsize=-50 sumfile=-2\n"
      "./m changed +below sumsize=-50 sumfile=-2 sumfold=-2 fldfold=-2\n"
      "./m/s1 deleted sumsize=-20 sumfile=-1 fldsize=-20 fldfile=-1\n"
      "./m/s2 deleted sumsize=-30 sumfile=-1 fldsize=-30 fldfile=-1\n"},
-    {"own files appear beside subfolders: all three own values, zeros included", BaseSpec(),
-     With(BaseSpec(), {"only", 25, 1}),
+    {"own files appear beside subfolders: all three own values, zeros included", BaseLayout(),
+     With(BaseLayout(), {"only", 25, 1}),
      ". subfolders changed sumsize=25 sumfile=1\n"
      "./only changed sumsize=25 sumfile=1 fldsize=25 fldfile=1 fldfold=0\n"},
-    {"own files beside subfolders go", BaseSpec(), With(BaseSpec(), {"m", 0, 0}),
+    {"own files beside subfolders go", BaseLayout(), With(BaseLayout(), {"m", 0, 0}),
      ". subfolders changed sumsize=-50 sumfile=-1\n"
      "./m changed sumsize=-50 sumfile=-1 fldsize=-50 fldfile=-1 fldfold=0\n"},
-    {"the report folder's own files go", BaseSpec(), With(BaseSpec(), {"", 0, 0}),
+    {"the report folder's own files go", BaseLayout(), With(BaseLayout(), {"", 0, 0}),
      ". changed sumsize=-10 sumfile=-1 fldsize=-10 fldfile=-1 fldfold=0\n"},
-    {"a created subtree", BaseSpec(),
-     With(With(With(BaseSpec(), {"new", 0, 0}), {"new/deep", 7, 1}), {"new/deep/er", 3, 1}),
+    {"a created subtree", BaseLayout(),
+     With(With(With(BaseLayout(), {"new", 0, 0}), {"new/deep", 7, 1}), {"new/deep/er", 3, 1}),
      ". changed +below sumsize=10 sumfile=2 sumfold=1 fldfold=1\n"
      "./new created sumsize=10 sumfile=2 sumfold=1 fldfold=1\n"
      "./new/deep created sumsize=10 sumfile=2 sumfold=1 fldsize=7 fldfile=1 fldfold=1\n"
      "./new/deep/er created sumsize=3 sumfile=1 fldsize=3 fldfile=1\n"},
     // A folder holding only subfolders has no own files: its totals are not its files'.
-    {"a deleted subtree", BaseSpec(), Without(BaseSpec(), "only"),
+    {"a deleted subtree", BaseLayout(), Without(BaseLayout(), "only"),
      ". changed +below sumsize=-45 sumfile=-3 sumfold=-1 fldfold=-1\n"
      "./only deleted sumsize=-45 sumfile=-3 sumfold=-1 fldfold=-1\n"
      "./only/x deleted sumsize=-45 sumfile=-3 sumfold=-1 fldsize=-40 fldfile=-2 fldfold=-1\n"
      "./only/x/y deleted sumsize=-5 sumfile=-1 fldsize=-5 fldfile=-1\n"},
-    {"an empty folder created beside files", BaseSpec(), With(BaseSpec(), {"m/s3", 0, 0}),
+    {"an empty folder created beside files", BaseLayout(), With(BaseLayout(), {"m/s3", 0, 0}),
      ". subfolders changed\n"
      "./m changed +below sumfold=1 fldfold=1\n"
      "./m/s3 created\n"},
-    {"changes deep down keep only the path to them", BaseSpec(), With(BaseSpec(), {"only/x/y", 6, 2}),
+    {"changes deep down keep only the path to them", BaseLayout(), With(BaseLayout(), {"only/x/y", 6, 2}),
      ". subfolders changed sumsize=1 sumfile=1\n"
      "./only subfolders changed sumsize=1 sumfile=1\n"
      "./only/x subfolders changed sumsize=1 sumfile=1\n"
      "./only/x/y changed sumsize=1 sumfile=1 fldsize=1 fldfile=1\n"},
-    {"a real folder titled like a pseudo item is compared as a folder", With(BaseSpec(), {"** files **", 7, 1}),
-     With(BaseSpec(), {"** files **", 9, 1}),
+    {"a real folder titled like a pseudo item is compared as a folder", With(BaseLayout(), {"** files **", 7, 1}),
+     With(BaseLayout(), {"** files **", 9, 1}),
      ". subfolders changed sumsize=2\n"
      "./** files ** changed sumsize=2 fldsize=2\n"},
 };
@@ -114,9 +114,9 @@ TEST(TreeComparisonTest, Cases) {
 }
 
 TEST(TreeComparisonTest, ResultItemsCarryRecordsPathsAndNames) {
-    const auto base = BuildTree(BaseSpec(), "/old");
+    const auto base = BuildTree(BaseLayout(), "/old");
     const auto compared =
-        BuildTree(With(Without(BaseSpec(), "only/x/y"), {"only/x/z", 1, 1}), "/new");
+        BuildTree(With(Without(BaseLayout(), "only/x/y"), {"only/x/z", 1, 1}), "/new");
     KVRDataCompare comparison;
     const DItem* root = comparison.CompareTrees(base.get(), compared.get());
     ASSERT_NE(root, nullptr);
@@ -204,8 +204,8 @@ TEST(TreeComparisonTest, FolderToOpenOnlyForExistingFolders) {
 
 // A subfolder of a report compared with a subfolder of another: paths are relative to them.
 TEST(TreeComparisonTest, SubfolderRootsGiveRelativePathsBelowThem) {
-    const auto base = BuildTree(BaseSpec());
-    const auto compared = BuildTree(With(BaseSpec(), {"only/x/new", 0, 0}));
+    const auto base = BuildTree(BaseLayout());
+    const auto compared = BuildTree(With(BaseLayout(), {"only/x/new", 0, 0}));
     KVRDataCompare comparison;
     const DItem* root = comparison.CompareTrees(Find(base.get(), "only"), Find(compared.get(), "only"));
     EXPECT_EQ(comparison.Props().GetString("root"), "only");
@@ -218,8 +218,8 @@ TEST(TreeComparisonTest, SubfolderRootsGiveRelativePathsBelowThem) {
 }
 
 TEST(TreeComparisonTest, FolderErrorsAreCarriedIntoTheResult) {
-    const auto base = BuildTree(BaseSpec());
-    auto compared = BuildTree(With(BaseSpec(), {"Photos", 0, 0}));
+    const auto base = BuildTree(BaseLayout());
+    auto compared = BuildTree(With(BaseLayout(), {"Photos", 0, 0}));
     DItem* unreadable = const_cast<DItem*>(Find(compared.get(), "Photos"));
     unreadable->props.Put("error", "13");
     unreadable->props.Put("error.text", "Permission denied");
@@ -231,8 +231,8 @@ TEST(TreeComparisonTest, FolderErrorsAreCarriedIntoTheResult) {
 }
 
 TEST(TreeComparisonTest, ComparedFolderWithoutRecordIsDropped) {
-    const auto base = BuildTree(BaseSpec());
-    auto compared = BuildTree(With(BaseSpec(), {"a/b", 999, 9}));
+    const auto base = BuildTree(BaseLayout());
+    auto compared = BuildTree(With(BaseLayout(), {"a/b", 999, 9}));
     const_cast<DItem*>(Find(compared.get(), "a/b"))->DropRecord();
     KVRDataCompare comparison;
     // b would have changed; without its record it is left out, and its folder shows only
@@ -246,8 +246,8 @@ TEST(TreeComparisonTest, MissingRootsGiveNoResultAndALogLine) {
     TempTree tree;
     const std::string logPath = tree.Path("test.log");
     AppLog().Open(logPath, true);
-    const auto base = BuildTree(BaseSpec());
-    auto withoutRecord = BuildTree(BaseSpec());
+    const auto base = BuildTree(BaseLayout());
+    auto withoutRecord = BuildTree(BaseLayout());
     withoutRecord->DropRecord();
 
     KVRDataCompare comparison;
@@ -269,9 +269,9 @@ TEST(TreeComparisonTest, MissingRootsGiveNoResultAndALogLine) {
 
 // Folders with many subfolders are matched through a table; the outcome must not change.
 TEST(TreeComparisonTest, WideFoldersMatchLikeNarrowOnes) {
-    TreeSpec base{{"w", 0, 0}};
+    TreeLayout base{{"w", 0, 0}};
     for (int i = 0; i < 40; ++i) base.push_back({"w/d" + std::to_string(i), 10, 1});
-    TreeSpec compared = With(Without(base, "w/d5"), {"w/d20", 11, 1});
+    TreeLayout compared = With(Without(base, "w/d5"), {"w/d20", 11, 1});
     compared.push_back({"w/e1", 0, 0});
     const auto baseTree = BuildTree(base);
     const auto comparedTree = BuildTree(compared);
@@ -340,8 +340,8 @@ TEST(TreeComparisonTest, DeepTreesAreWalkedWithoutRecursion) {
 }
 
 TEST(TreeComparisonTest, AStopEndsTheComparisonWithoutResult) {
-    const auto base = BuildTree(BaseSpec());
-    const auto compared = BuildTree(Without(BaseSpec(), "only"));
+    const auto base = BuildTree(BaseLayout());
+    const auto compared = BuildTree(Without(BaseLayout(), "only"));
     for (int allowed : {0, 1, 3, 6}) {
         int asked = 0;
         TreeComparison comparison([&] { return ++asked > allowed; });
@@ -352,8 +352,8 @@ TEST(TreeComparisonTest, AStopEndsTheComparisonWithoutResult) {
 }
 
 TEST(TreeComparisonTest, RunsOnTheObjectsOwnThread) {
-    const auto base = BuildTree(BaseSpec());
-    const auto compared = BuildTree(Without(BaseSpec(), "only"));
+    const auto base = BuildTree(BaseLayout());
+    const auto compared = BuildTree(Without(BaseLayout(), "only"));
     KVRDataCompare direct;
     const std::string expected = DescribeResult(direct.CompareTrees(base.get(), compared.get()));
 
