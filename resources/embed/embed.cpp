@@ -1,8 +1,9 @@
 // Build-time tool: turns the files named in a resource manifest into a C++ table of
 // (type, name, bytes) so the Qt-free layers can read resources without touching the disk.
 //
-//   folvane-embed MANIFEST SOURCE_DIR OUTPUT.cpp
+//   folvane-embed MANIFEST SOURCE_DIR OUTPUT.cpp [GENERATED_DIR]
 //
+// A file missing from SOURCE_DIR is looked for in GENERATED_DIR (files made by the build).
 // Manifest lines: "TYPE NAME relative/path"; blank lines and lines starting with "#" are ignored.
 #include <cstdio>
 #include <fstream>
@@ -40,8 +41,8 @@ std::string CString(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: folvane-embed MANIFEST SOURCE_DIR OUTPUT.cpp\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: folvane-embed MANIFEST SOURCE_DIR OUTPUT.cpp [GENERATED_DIR]\n";
         return 2;
     }
     std::string manifestText;
@@ -68,7 +69,12 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string bytes;
         std::string full = std::string(argv[2]) + "/" + entries[i].path;
-        if (!ReadFile(full, bytes)) {
+        bool read = ReadFile(full, bytes);
+        if (!read && argc == 5) {
+            full = std::string(argv[4]) + "/" + entries[i].path;
+            read = ReadFile(full, bytes);
+        }
+        if (!read) {
             std::cerr << "folvane-embed: cannot read " << full << "\n";
             return 1;
         }
