@@ -36,8 +36,6 @@ private:
 }  // namespace
 
 DCTree::DCTree() : DCControl("DCTree"), model_(new DCTreeModel(this)) {
-    model_->canLoad = [this](const DCTreeNode* node) { return CanLoad(node); };
-    model_->load = [this](DCTreeNode* node) { LoadChildren(node); };
     model_->resolve = [this](DCTreeNode* node) { ResolveNode(node); };
 }
 
@@ -56,6 +54,9 @@ bool DCTree::HostWindow(QWidget* parent, std::string_view name, const QRect& are
         view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() { OnCurrentChanged(); });
+    // However an item opens (button, keyboard, double-click, ExpandItem), an item of a tree
+    // with children on demand gets them once it is open.
+    connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { LoadChildren(model_->NodeOf(index)); });
     connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { OnCollapsed(model_->NodeOf(index)); });
     if (Style() & treestyle::kControlBar) {
         bar_ = new DCTreeBar(*this, host, (Settings().GetInt("ctrl.flags", 0) & 1) == 0);

@@ -159,15 +159,6 @@ bool DCTreeModel::hasChildren(const QModelIndex& parent) const {
     return NodeHasChildren(NodeOf(parent));
 }
 
-bool DCTreeModel::canFetchMore(const QModelIndex& parent) const {
-    if (!parent.isValid() || !canLoad) return false;
-    return canLoad(NodeOf(parent));
-}
-
-void DCTreeModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() && load && canFetchMore(parent)) load(NodeOf(parent));
-}
-
 Qt::ItemFlags DCTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;

@@ -3,10 +3,10 @@
 // node's address is the handle the tree hands to views (DCTreeItem) and the index's
 // internal pointer.
 //
-// A node's child flag makes the tree show an expand button before any child exists; with
-// children on demand the model asks the tree to load them (fetchMore) when the view expands
-// the node. Labels, child flags and icons can come late: the first time the view needs a
-// node, the resolver may ask the owner ("item.display").
+// A node's child flag makes the tree show an expand button before any child exists (the
+// tree inserts the children once the node expands). Labels, child flags and icons can come
+// late: the first time the view needs a node, the resolver may ask the owner
+// ("item.display").
 #include <QAbstractItemModel>
 #include <functional>
 #include <memory>
@@ -63,9 +63,7 @@ public:
     // Whether the child flag or actual children give node an expand button.
     bool NodeHasChildren(const DCTreeNode* node) const;
 
-    std::function<bool(const DCTreeNode*)> canLoad;  // children on demand: may this node load?
-    std::function<void(DCTreeNode*)> load;           // insert the node's children
-    std::function<void(DCTreeNode*)> resolve;        // ask the owner for label and flags
+    std::function<void(DCTreeNode*)> resolve;  // ask the owner for label and flags
     int rowHeight = 18;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -74,8 +72,6 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
