@@ -81,7 +81,7 @@ int DCControl::ScrollBarWidth() const {
 int DCControl::AvailableWidth(int hostWidth) const { return AvailableHeaderWidth(hostWidth, ScrollBarWidth()); }
 
 DCHost* DCControl::CreateHost(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner) {
-    if (host_) ForgetWindows();
+    if (host_) DestroyHost();
     if (!name.empty()) settings_.Put("name", name);
     owner_ = owner;
     auto* host = new DCHost(parent);

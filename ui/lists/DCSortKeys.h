@@ -40,9 +40,10 @@ public:
                           std::vector<DCSortKey>& keys) = 0;
 };
 
-// Positions 0..keys.size()-1 in stable key order. stop is polled now and then; when it
-// answers true the ordering is abandoned and the answer is false. keys may be moved from.
-bool OrderByKeys(const DCSortOrder& order, std::vector<DCSortKey>& keys, std::vector<std::uint32_t>& positions,
+// Positions 0..keys.size()-1 in key order; equal keys keep their positions' order, as in a
+// stable sort. stop is polled now and then; when it answers true the ordering is abandoned
+// and the answer is false. The keys are read, not changed.
+bool OrderByKeys(const DCSortOrder& order, const std::vector<DCSortKey>& keys, std::vector<std::uint32_t>& positions,
                  const std::function<bool()>& stop = {});
 
 // Thrown by comparisons that noticed a stop request, and caught by the sort that called

@@ -37,6 +37,10 @@ private:
 
 DCTree::DCTree() : DCControl("DCTree"), model_(new DCTreeModel(this)) {
     model_->resolve = [this](DCTreeNode* node) { ResolveNode(node); };
+    // Called while a row paints: the new layout waits for the event loop.
+    model_->childFlagChanged = [this]() {
+        if (view_) QMetaObject::invokeMethod(view_, [view = view_]() { if (view) view->doItemsLayout(); }, Qt::QueuedConnection);
+    };
 }
 
 DCTree::~DCTree() { DestroyHost(); }
@@ -177,6 +181,7 @@ void DCTree::ResolveNode(DCTreeNode* node) {
 }
 
 bool DCTree::CanLoad(const DCTreeNode* node) const {
+    if (node) model_->Resolve(node);
     return OnDemand() && !loading_ && node && !node->loaded && node->children.empty() && model_->NodeHasChildren(node);
 }
 
@@ -406,10 +411,7 @@ DCTreeItem DCTree::FindChild(DCTreeItem parent, const void* data) const {
 
 std::string DCTree::ItemLabel(DCTreeItem item) const {
     if (!IsItem(item)) return {};
-    if (!item->resolved) {
-        item->resolved = true;
-        const_cast<DCTree*>(this)->ResolveNode(item);
-    }
+    model_->Resolve(item);
     return item->label;
 }
 
@@ -481,7 +483,7 @@ ExportTreeItem DCTree::ExportReadItem(ExportItem item) const {
     auto* node = reinterpret_cast<DCTreeNode*>(item);
     ExportTreeItem read;
     if (!IsItem(node)) return read;
-    read.label = ItemLabel(node);
+    read.label = ItemLabel(node);  // resolves the child flag too
     read.data = node->data;
     read.hasChildren = model_->NodeHasChildren(node);
     read.expanded = IsExpanded(node);

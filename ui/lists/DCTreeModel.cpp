@@ -114,14 +114,14 @@ void DCTreeModel::Resolve(const DCTreeNode* node) const {
     if (node->resolved || !resolve) return;
     auto* mutableNode = const_cast<DCTreeNode*>(node);
     mutableNode->resolved = true;
+    const bool hadChildren = node->hasChildren;
     resolve(mutableNode);
+    if (node->hasChildren != hadChildren && node->children.empty() && childFlagChanged) childFlagChanged();
 }
 
 bool DCTreeModel::NodeHasChildren(const DCTreeNode* node) const {
     if (!node) return false;
-    if (!node->children.empty()) return true;
-    Resolve(node);
-    return node->hasChildren;
+    return !node->children.empty() || node->hasChildren;
 }
 
 QModelIndex DCTreeModel::index(int row, int column, const QModelIndex& parent) const {

@@ -5,8 +5,9 @@
 //
 // A node's child flag makes the tree show an expand button before any child exists (the
 // tree inserts the children once the node expands). Labels, child flags and icons can come
-// late: the first time the view needs a node, the resolver may ask the owner
-// ("item.display").
+// late: the first time a node is shown, the resolver may ask the owner ("item.display").
+// Only rows on screen are shown, so a node with 100,000 children costs no 100,000 requests;
+// a child flag that changes then makes the view lay its rows out again.
 #include <QAbstractItemModel>
 #include <functional>
 #include <memory>
@@ -62,8 +63,11 @@ public:
 
     // Whether the child flag or actual children give node an expand button.
     bool NodeHasChildren(const DCTreeNode* node) const;
+    // Asks the owner once for the node's label and flags (see resolve).
+    void Resolve(const DCTreeNode* node) const;
 
     std::function<void(DCTreeNode*)> resolve;  // ask the owner for label and flags
+    std::function<void()> childFlagChanged;    // a resolved node changed its child flag
     int rowHeight = 18;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -75,7 +79,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void Resolve(const DCTreeNode* node) const;
     void Untrack(const DCTreeNode* node);
 
     std::unique_ptr<DCTreeNode> root_;

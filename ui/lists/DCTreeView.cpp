@@ -125,6 +125,7 @@ void DCTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModel
 void DCTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     (void)option;
     DCTreeNode* node = tree_.Model()->NodeOf(index);
+    tree_.Model()->Resolve(node);
     const QRect item = visualRect(index);
     const QRect rowRect(0, item.top(), viewport()->width(), item.height());
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
