@@ -20,7 +20,30 @@ DCControl::DCControl(const char* defaultName) : defaultName_(defaultName) {
     descending_ = LoadUiPixmap("BADN12", 1.0);
 }
 
-DCControl::~DCControl() { DestroyHost(); }
+DCControl::~DCControl() {
+    DestroyHost();
+    while (waits_ > 0) ShowWait(false);
+}
+
+void DCControl::ShowWait(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waits_;
+    } else if (waits_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waits_;
+    }
+}
+
+std::function<void(std::function<void()>)> InterfaceThreadPoster(QObject* context) {
+    QPointer<QObject> guard(context);
+    return [guard](std::function<void()> work) {
+        if (!guard) return;
+        QMetaObject::invokeMethod(guard.data(), [guard, work = std::move(work)]() {
+            if (guard) work();
+        }, Qt::QueuedConnection);
+    };
+}
 
 void DCControl::DestroyHost() {
     if (!host_) return;
@@ -116,6 +139,8 @@ void DCControl::ForgetWindows() {
     if (host_) host_->onResize = nullptr;
     host_.clear();
     header_ = nullptr;
+    titles_.clear();
+    hints_.clear();
     widths_.clear();
     edges_ = {0};
 }

@@ -87,6 +87,10 @@ public:
     int HorzSize() const { return settings_.GetInt("horz.size", 0); }
     DCHeader* Header() const { return header_; }
 
+    // Shows the wait cursor (on) until as many calls with off; for owners that answer a
+    // row store's "wait" command.
+    void ShowWait(bool on);
+
     // Reads a colour setting ("#RRGGBB" or the stored number), else def.
     Colour SettingColour(std::string_view key, Colour def) const;
     // The named application font of a setting, else the application's default font.
@@ -147,4 +151,9 @@ private:
     std::vector<int> edges_{0};
     QPixmap ascending_;
     QPixmap descending_;
+    int waits_ = 0;
 };
+
+// A poster for DCListData::SetInterfacePoster: hands work to the thread of context (the
+// interface thread) as a queued call; work for a context that is gone is dropped.
+std::function<void(std::function<void()>)> InterfaceThreadPoster(QObject* context);

@@ -12,7 +12,11 @@
 //
 // On the store's own thread the comparisons and key requests run on that thread; "wait" is
 // delivered through the interface poster when one is set, so a view may change its cursor
-// and refresh its list in the answer. The order is in place before "wait" 0 arrives.
+// and refresh its list in the answer. The order is in place before "wait" 0 arrives. A view
+// wires it up like this:
+//
+//     store.SetInterfacePoster(InterfaceThreadPoster(&list));   // DCControl.h
+//     ... OnCommand("wait"): list.ShowWait(mode == 1); on 0, list.SetRowCount(store.RowCount())
 #include <atomic>
 #include <functional>
 #include <memory>

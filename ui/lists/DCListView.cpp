@@ -129,12 +129,6 @@ QColor DCListView::ColumnColour(int column) const {
     return ToQColor(columnColours_[static_cast<size_t>(column)]);
 }
 
-int DCListView::ColumnAlignment(int column) const {
-    if (alignments_.empty()) return column == 0 ? 0 : 2;
-    if (column < 0 || column >= static_cast<int>(alignments_.size())) return 0;
-    return alignments_[static_cast<size_t>(column)];
-}
-
 void DCListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font_);
@@ -219,7 +213,7 @@ void DCListView::PaintRow(QPainter& painter, int row, const QRect& rowRect) {
         QColor colour = ToQColor(text);
         if (ownerTexts && column > 0) colour = ColumnColour(column);
         DrawCellText(painter, QRect(textRect.left, textRect.top, textRect.Width(), textRect.Height()), ToQString(value),
-                     static_cast<CellAlign>(std::clamp(ColumnAlignment(column), 0, 2)), colour);
+                     static_cast<CellAlign>(ListColumnAlignment(alignments_, column)), colour);
     }
 
     if (list_.Style() & liststyle::kGridLines) {

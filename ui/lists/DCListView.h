@@ -49,7 +49,6 @@ private:
     int CheckRight() const;
     int Offset() const;
     QColor ColumnColour(int column) const;
-    int ColumnAlignment(int column) const;
 
     DCList& list_;
     QFont font_;

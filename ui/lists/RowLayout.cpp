@@ -10,6 +10,12 @@ UiRect ListCellTextRect(const UiRect& cell, int column, int checkRight) {
     return text;
 }
 
+int ListColumnAlignment(const std::vector<int>& alignments, int column) {
+    if (alignments.empty()) return column == 0 ? 0 : 2;
+    if (column < 0 || column >= static_cast<int>(alignments.size())) return 0;
+    return std::clamp(alignments[static_cast<size_t>(column)], 0, 2);
+}
+
 std::vector<CellSpan> TreeCellSpans(int columnCount, const DProps& answer) {
     std::vector<CellSpan> cells;
     const int lastColumn = columnCount - 1;

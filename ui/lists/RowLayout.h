@@ -13,6 +13,11 @@
 // check box, than 2 pixels right of the box (checkRight > 0).
 UiRect ListCellTextRect(const UiRect& cell, int column, int checkRight);
 
+// Horizontal alignment of a list column (0 left, 1 centre, 2 right) from the entries of
+// "columns.alignment": without any, column 0 is left-aligned and the others right-aligned;
+// with them, a missing entry is left-aligned.
+int ListColumnAlignment(const std::vector<int>& alignments, int column);
+
 // A cell of a tree row: columns first..last painted as one.
 struct CellSpan {
     int first = 0;

@@ -74,6 +74,19 @@ TEST(RowLayout, ListCellTextRectangles) {
     EXPECT_EQ(ListCellTextRect({100, 20, 180, 40}, 2, 16), (UiRect{102, 20, 177, 39}));
 }
 
+TEST(RowLayout, ListColumnAlignment) {
+    // Without "columns.alignment": names left, numbers in columns 1 and on right-aligned.
+    EXPECT_EQ(ListColumnAlignment({}, 0), 0);
+    EXPECT_EQ(ListColumnAlignment({}, 1), 2);
+    EXPECT_EQ(ListColumnAlignment({}, 3), 2);
+    // With it: each column's entry, missing ones left-aligned.
+    const std::vector<int> alignments = {0, 1, 2};
+    EXPECT_EQ(ListColumnAlignment(alignments, 1), 1);
+    EXPECT_EQ(ListColumnAlignment(alignments, 2), 2);
+    EXPECT_EQ(ListColumnAlignment(alignments, 3), 0);
+    EXPECT_EQ(ListColumnAlignment({7}, 0), 2);
+}
+
 TEST(RowLayout, TreeCellSpans) {
     struct SpanCase {
         std::vector<std::pair<const char*, const char*>> answer;

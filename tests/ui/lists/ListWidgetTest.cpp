@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -15,7 +16,9 @@
 
 #include "QtTestApp.h"
 #include "ui/DCIcon.h"
+#include "ui/lists/DCImageList.h"
 #include "ui/lists/DCList.h"
+#include "ui/lists/DCListData.h"
 #include "ui/lists/DCListBar.h"
 #include "ui/lists/DCListView.h"
 #include "ui/lists/DCMenu.h"
@@ -393,6 +396,113 @@ TEST_F(ListFixture, CheckBoxOfASelectedRowChecksEverySelectedRow) {
     EXPECT_TRUE(list.IsRowChecked(1));  // row 0 was not selected: only it changed
 }
 
+TEST_F(ListFixture, RowHintsComeFromTheOwner) {
+    Host(liststyle::kHeader, 3);
+    owner.handlers["hint.info"] = [](DProps& props) {
+        props.Put("text", "/home/r" + props.GetString("index") + " col " + props.GetString("column"));
+        return std::intptr_t{1};
+    };
+    DCListView* view = list.View();
+    HintText hint;
+    const QPoint inView = view->viewport()->mapTo(view, RowPoint(view, 1, list.HorzSize() - 5));
+    ASSERT_TRUE(view->QueryHint(inView, hint));
+    EXPECT_EQ(hint.text, "/home/r1 col 1");
+    EXPECT_FALSE(view->QueryHint(view->viewport()->mapTo(view, RowPoint(view, 7)), hint));  // no row there
+    owner.handlers.erase("hint.info");
+    EXPECT_FALSE(view->QueryHint(inView, hint));  // no answer, no hint
+}
+
+namespace {
+
+struct Entry : DCItemData {
+    explicit Entry(int value) : value(value) {}
+    int value;
+};
+
+// A dialog's list: rows in a DCListData sorted on the store's thread; "wait" shows the wait
+// cursor and, when the order is in place, the rows.
+class StoreView : public Owner {
+public:
+    explicit StoreView(DCList& list) : list_(list) {
+        handlers["wait"] = [this](DProps& props) {
+            const bool on = props.GetInt("mode") == 1;
+            list_.ShowWait(on);
+            if (on) cursorShown = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            else list_.SetRowCount(store.RowCount());
+            return std::intptr_t{1};
+        };
+        handlers["item.data"] = [this](DProps& props) {
+            auto* entry = static_cast<Entry*>(store.RowAt(props.GetInt("index"), 1));
+            props.Put("0", entry ? std::to_string(entry->value) : "?");
+            return std::intptr_t{1};
+        };
+    }
+    // "sort" comes from the store's thread: answered here, never recorded.
+    std::intptr_t OnCommand(std::string_view command, DProps* props) override {
+        if (command != "sort") return Owner::OnCommand(command, props);
+        auto* a = static_cast<Entry*>(props->GetPointer("data1"));
+        auto* b = static_cast<Entry*>(props->GetPointer("data2"));
+        return a->value < b->value;
+    }
+    DCListData store{this, 1, "dialog.data"};
+    bool cursorShown = false;
+
+private:
+    DCList& list_;
+};
+
+}  // namespace
+
+TEST_F(ListFixture, RowStoreSortsOffTheInterfaceThreadAndHandsTheOrderBack) {
+    list.Settings().PutLong("style", liststyle::kHeader | liststyle::kOwnerData);
+    list.Settings().Put("columns", "Value");
+    StoreView view(list);
+    ASSERT_TRUE(list.HostWindow(&window, "dialog.list", QRect(0, 0, 300, 200), &view));
+    view.store.SetInterfacePoster(InterfaceThreadPoster(&list));
+    for (int i = 0; i < 20000; ++i) view.store.AddRow(std::make_unique<Entry>((i * 7919) % 20000));
+    view.store.SetSortState(1);
+    ASSERT_TRUE(view.store.SortInBackground());
+    for (int i = 0; i < 2000 && (view.Count("wait") < 2 || view.store.IsRunning()); ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(view.Count("wait"), 2);
+    EXPECT_TRUE(view.cursorShown);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(list.RowCount(), 20000);
+    EXPECT_EQ(list.CellText(0, 0), "");  // owner-data texts come from the owner's cells
+    view.calls.clear();
+    list.View()->viewport()->grab();
+    ASSERT_NE(view.Last("item.data"), nullptr);
+    EXPECT_EQ(static_cast<Entry*>(view.store.RowAt(0, 1))->value, 0);
+    EXPECT_EQ(static_cast<Entry*>(view.store.RowAt(0, -1))->value, 19999);
+}
+
+TEST(ImageList, ImagesTakeTheFirstSize) {
+    DCImageList images;
+    EXPECT_EQ(images.Add(QPixmap()), -1);
+    QPixmap small(16, 16);
+    small.fill(Qt::red);
+    QPixmap big(32, 20);
+    big.fill(Qt::blue);
+    EXPECT_EQ(images.Add(small), 0);
+    EXPECT_EQ(images.Add(big), 1);
+    EXPECT_EQ(images.ImageSize(), QSize(16, 16));
+    QImage canvas(40, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        images.Draw(painter, 1, QPoint(0, 0));
+        images.Draw(painter, 2, QPoint(20, 20));   // out of range: nothing
+        images.Draw(painter, -1, QPoint(20, 20));
+    }
+    EXPECT_EQ(QColor(canvas.pixel(15, 15)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(canvas.pixel(17, 17)), QColor(Qt::white));
+    EXPECT_EQ(QColor(canvas.pixel(25, 25)), QColor(Qt::white));
+    images.Clear();
+    EXPECT_EQ(images.Count(), 0);
+}
+
 TEST_F(ListFixture, ExportsRowsAsShown) {
     Host(liststyle::kHeader, 3);
     DProps settings;
@@ -610,6 +720,61 @@ TEST_F(TreeFixture, SelectionNotifiesAndTheBreadcrumbLeadsBack) {
     tree.DeleteAll();
     EXPECT_FALSE(bar->SaveButton()->isEnabled());
     EXPECT_TRUE(bar->Elements().empty());
+}
+
+namespace {
+
+int CountColour(const QImage& image, const QRect& area, QColor colour) {
+    int count = 0;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+            count += QColor(image.pixel(x, y)) == colour ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(TreeFixture, RowsShowSizeBarsSectionsAndOwnerLabels) {
+    tree.Settings().Put("color.rbar", "#102030");
+    tree.Settings().Put("color.section", "#A0B0C0");
+    tree.Settings().Put("font.tree", "normal");
+    Host(treestyle::kHeader | treestyle::kSizeBars | treestyle::kRowTypes | treestyle::kGridLines);
+    DCTreeItem top = owner.InsertRoot();
+    owner.InsertAll(top, root);
+    owner.handlers["item.display"] = [](DProps& props) {
+        auto* folder = static_cast<const Folder*>(props.GetPointer("data"));
+        if (folder->name != "mid") return std::intptr_t{0};
+        props.Put("text", "middle");
+        return std::intptr_t{1};
+    };
+    owner.handlers["item.data"] = [](DProps& props) {
+        props.Put("rbar.fill", "50");
+        return std::intptr_t{1};
+    };
+    owner.handlers["item.type"] = [](DProps& props) {
+        auto* folder = static_cast<const Folder*>(props.GetPointer("data"));
+        return static_cast<std::intptr_t>(folder->name == "alpha" ? 2 : 0);
+    };
+    tree.ExpandItem(top, DCExpand::Expand);
+    DCTreeView* view = tree.View();
+    const QImage shot = view->viewport()->grab().toImage();
+    auto rowOf = [&](DCTreeItem item) {
+        QRect rect = view->visualRect(tree.Model()->IndexOf(item));
+        return QRect(0, rect.top(), view->viewport()->width(), rect.height());
+    };
+    DCTreeItem zeta = tree.ChildItems(top)[0];
+    DCTreeItem alpha = tree.ChildItems(top)[1];
+    DCTreeItem mid = tree.ChildItems(top)[2];
+    const QColor bar(0x10, 0x20, 0x30);
+    // A collapsed row: a bar half filled, 15 of 30 pixels, whose first pixel the raised
+    // edge around the bar covers.
+    const QRect zetaRow = rowOf(zeta);
+    EXPECT_EQ(CountColour(shot, QRect(0, zetaRow.center().y(), zetaRow.width(), 1), bar), 14);
+    EXPECT_EQ(CountColour(shot, rowOf(top), bar), 0);  // an expanded item shows no bar
+    EXPECT_EQ(CountColour(shot, rowOf(alpha), bar), 0);  // nor does a section row
+    EXPECT_GT(CountColour(shot, rowOf(alpha), QColor(0xA0, 0xB0, 0xC0)), 100);
+    EXPECT_EQ(tree.ItemLabel(mid), "middle");  // the owner's label replaced the inserted one
+    EXPECT_EQ(tree.ItemLabel(zeta), "zeta");
 }
 
 TEST_F(TreeFixture, ExportWalksOnlyExpandedBranches) {
