@@ -24,11 +24,12 @@ QColor PropColour(const DProps& props, const char* key, const char* def) {
 }  // namespace
 
 DCMess::DCMess(DCPool* pool, const DProps& props, std::string_view markup, QWidget* parentWindow)
-    : QWidget(parentWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parentWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       pool_(pool),
       props_(props) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // With a parent window a tool window stays above it; without one it must ask to.
+    if (!parentWindow) setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(notice::kWidth, notice::kHeight);
     text_ = new DCText(this, this, &props_);
     text_->Resize(notice::kWidth - 2 * notice::kSpacing - notice::kExtraLeft, notice::kHeight - 2 * notice::kSpacing);

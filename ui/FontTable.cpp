@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<FontSpec> BuildTable() {
+std::vector<FontDesign> BuildTable() {
     struct Row {
         const char* name;
         const char* face;
@@ -65,22 +65,22 @@ std::vector<FontSpec> BuildTable() {
         {"extra.1b", "Corbel", -42, 700, false, false},
         {"extra.2b", "Corbel", -50, 700, false, false},
     };
-    std::vector<FontSpec> table;
+    std::vector<FontDesign> table;
     for (const Row& row : rows) table.push_back({row.name, row.face, row.height, row.weight, row.italic, row.underline});
     return table;
 }
 
 }  // namespace
 
-const std::vector<FontSpec>& NamedFontSpecs() {
-    static const std::vector<FontSpec> table = BuildTable();
+const std::vector<FontDesign>& NamedFontDesigns() {
+    static const std::vector<FontDesign> table = BuildTable();
     return table;
 }
 
-bool FindFontSpec(std::string_view name, FontSpec& out) {
-    for (const FontSpec& spec : NamedFontSpecs()) {
-        if (NamesEqual(spec.name, name)) {
-            out = spec;
+bool FindFontDesign(std::string_view name, FontDesign& out) {
+    for (const FontDesign& design : NamedFontDesigns()) {
+        if (NamesEqual(design.name, name)) {
+            out = design;
             return true;
         }
     }

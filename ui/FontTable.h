@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-struct FontSpec {
+struct FontDesign {
     std::string name;    // "normal"
     std::string face;    // the design face, "Nina"
     int height = -13;    // negative: pixel size of |height|
@@ -17,11 +17,11 @@ struct FontSpec {
     bool underline = false;
 };
 
-// The spec of a named font; false when the name is not in the table (names match without
+// The design of a named font; false when the name is not in the table (names match without
 // regard to case).
-bool FindFontSpec(std::string_view name, FontSpec& out);
+bool FindFontDesign(std::string_view name, FontDesign& out);
 // Every named font, in table order.
-const std::vector<FontSpec>& NamedFontSpecs();
+const std::vector<FontDesign>& NamedFontDesigns();
 
 // The installed face that stands in for a design face, and the weight to ask it for.
 struct FaceSubstitute {

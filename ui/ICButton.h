@@ -14,7 +14,8 @@ class ICButton : public ICControl {
 public:
     explicit ICButton(QWidget* parent = nullptr);
 
-    // Changes the caption; an unchanged text does nothing.
+    // Changes the caption; an unchanged text does nothing. A new caption sets all three
+    // parts, the hint too: call SetHint after it.
     void SetText(const QString& text, bool redraw = true) override;
     void SetHint(const QString& hint);
     // Uses the bitmap as the image; its top-left pixel becomes transparent.

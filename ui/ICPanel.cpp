@@ -10,7 +10,12 @@ ICPanel::ICPanel(QWidget* parent, int panelId, IPanelOwner* owner, int style)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-ICPanel::~ICPanel() = default;
+ICPanel::~ICPanel() {
+    // The controls are children, deleted by QWidget after this body, when the registry is
+    // already gone: they must not report their end to it.
+    for (int i = 0; i < controls_.Count(); ++i)
+        if (ICControl* control = controls_.ValueAt(i)) disconnect(control, nullptr, this, nullptr);
+}
 
 void ICPanel::SetBackColour(const QColor& colour) {
     back_ = colour;

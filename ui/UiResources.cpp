@@ -7,13 +7,13 @@
 
 namespace {
 
-QFont BuildFont(const FontSpec& spec) {
-    FaceSubstitute face = SubstituteFace(spec.face, spec.weight);
+QFont BuildFont(const FontDesign& design) {
+    FaceSubstitute face = SubstituteFace(design.face, design.weight);
     QFont font(QString::fromStdString(face.family));
-    font.setPixelSize(FontPixelSize(spec.height));
+    font.setPixelSize(FontPixelSize(design.height));
     font.setWeight(static_cast<QFont::Weight>(face.weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setItalic(design.italic);
+    font.setUnderline(design.underline);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
@@ -25,9 +25,9 @@ QFont NamedFont(std::string_view name) {
     static std::map<std::string, QFont, std::less<>> cache;
     auto found = cache.find(name);
     if (found != cache.end()) return found->second;
-    FontSpec spec;
-    if (!FindFontSpec(name, spec)) FindFontSpec("normal", spec);
-    QFont font = BuildFont(spec);
+    FontDesign design;
+    if (!FindFontDesign(name, design)) FindFontDesign("normal", design);
+    QFont font = BuildFont(design);
     cache.emplace(std::string(name), font);
     return font;
 }

@@ -56,17 +56,17 @@ TEST(Colours, MixRoundsHalfAwayAndClamps) {
 }
 
 TEST(Fonts, NamedFontsAndTheirStandIns) {
-    FontSpec spec;
-    ASSERT_TRUE(FindFontSpec("normal", spec));
-    EXPECT_EQ(spec.face, "Nina");
-    EXPECT_EQ(FontPixelSize(spec.height), 13);
-    ASSERT_TRUE(FindFontSpec("EXTRA.2B", spec));
-    EXPECT_EQ(spec.weight, 700);
-    EXPECT_EQ(FontPixelSize(spec.height), 50);
-    ASSERT_TRUE(FindFontSpec("list.u", spec));
-    EXPECT_TRUE(spec.underline);
-    EXPECT_FALSE(FindFontSpec("no.such.font", spec));
-    EXPECT_EQ(NamedFontSpecs().size(), 48u);
+    FontDesign design;
+    ASSERT_TRUE(FindFontDesign("normal", design));
+    EXPECT_EQ(design.face, "Nina");
+    EXPECT_EQ(FontPixelSize(design.height), 13);
+    ASSERT_TRUE(FindFontDesign("EXTRA.2B", design));
+    EXPECT_EQ(design.weight, 700);
+    EXPECT_EQ(FontPixelSize(design.height), 50);
+    ASSERT_TRUE(FindFontDesign("list.u", design));
+    EXPECT_TRUE(design.underline);
+    EXPECT_FALSE(FindFontDesign("no.such.font", design));
+    EXPECT_EQ(NamedFontDesigns().size(), 48u);
 
     struct Case {
         const char* face;

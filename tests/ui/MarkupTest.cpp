@@ -21,10 +21,11 @@ MarkupLayout Lay(std::string_view text, int width, const DProps& props = ViewFon
     return layout;
 }
 
-std::vector<const MarkupItem*> TextItems(const MarkupLayout& layout) {
-    std::vector<const MarkupItem*> items;
+// Copies, so a layout may be a temporary.
+std::vector<MarkupItem> TextItems(const MarkupLayout& layout) {
+    std::vector<MarkupItem> items;
     for (const MarkupItem& item : layout.items)
-        if (!item.text.empty()) items.push_back(&item);
+        if (!item.text.empty()) items.push_back(item);
     return items;
 }
 
@@ -95,9 +96,9 @@ TEST(MarkupText, EscapedValuesShowAsThemselves) {
     EXPECT_EQ(MarkupEscape(value), "a&lt;b&gt; &amp; &quot;c&quot; &apos;d&apos; &lt;br&gt; &lt;/text&gt;");
     MarkupLayout layout = Lay("Path: <b>" + MarkupEscape(value) + "</b>", 10000);
     std::string shown;
-    for (const MarkupItem* item : TextItems(layout)) {
-        EXPECT_EQ(item->line, 0);
-        shown += item->text;
+    for (const MarkupItem& item : TextItems(layout)) {
+        EXPECT_EQ(item.line, 0);
+        shown += item.text;
     }
     EXPECT_EQ(shown, "Path: " + value);
 }
@@ -114,22 +115,22 @@ TEST(MarkupText, BrokenMarkupLeavesTheLayoutAlone) {
     EXPECT_FALSE(LayoutMarkup(PrepareMarkup("<b>open", nullptr), 100, ViewFonts(), FakeMarkupMeasure(), layout));
     EXPECT_FALSE(LayoutMarkup(PrepareMarkup("a < b", nullptr), 100, ViewFonts(), FakeMarkupMeasure(), layout));
     ASSERT_EQ(TextItems(layout).size(), 1u);
-    EXPECT_EQ(TextItems(layout)[0]->text, "kept");
+    EXPECT_EQ(TextItems(layout)[0].text, "kept");
 }
 
 TEST(MarkupLayout, LinkOnOneLineAndItsHitArea) {
     MarkupLayout layout = Lay("Click <a href=\"1\">here</a>", 400);
     auto items = TextItems(layout);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0]->text, "Click ");
-    EXPECT_FALSE(items[0]->link);
-    EXPECT_EQ(items[1]->text, "here");
-    EXPECT_TRUE(items[1]->link);
-    EXPECT_EQ(items[1]->href, "1");
-    EXPECT_EQ(items[1]->colour, MakeColour(0, 0, 0xFF));
-    EXPECT_EQ(items[1]->line, 0);
-    EXPECT_EQ(items[1]->rect.left, 42);  // 6 characters of 7 pixels
-    EXPECT_EQ(items[1]->rect.right, 70);
+    EXPECT_EQ(items[0].text, "Click ");
+    EXPECT_FALSE(items[0].link);
+    EXPECT_EQ(items[1].text, "here");
+    EXPECT_TRUE(items[1].link);
+    EXPECT_EQ(items[1].href, "1");
+    EXPECT_EQ(items[1].colour, MakeColour(0, 0, 0xFF));
+    EXPECT_EQ(items[1].line, 0);
+    EXPECT_EQ(items[1].rect.left, 42);  // 6 characters of 7 pixels
+    EXPECT_EQ(items[1].rect.right, 70);
 
     const MarkupItem* hit = MarkupItemAt(layout, 50, 8);
     ASSERT_NE(hit, nullptr);
@@ -146,11 +147,11 @@ TEST(MarkupLayout, LinesBreakOnlyBetweenTokens) {
     MarkupLayout layout = Lay("12.5 MB, done.", 64);
     auto items = TextItems(layout);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0]->text, "12.5 MB, ");
-    EXPECT_EQ(items[1]->text, "done.");
-    EXPECT_EQ(items[1]->line, 1);
-    EXPECT_EQ(items[1]->rect.left, 0);
-    EXPECT_EQ(items[1]->rect.top, items[0]->rect.bottom + 2);
+    EXPECT_EQ(items[0].text, "12.5 MB, ");
+    EXPECT_EQ(items[1].text, "done.");
+    EXPECT_EQ(items[1].line, 1);
+    EXPECT_EQ(items[1].rect.left, 0);
+    EXPECT_EQ(items[1].rect.top, items[0].rect.bottom + 2);
     // A token joins only while the line stays strictly below the width.
     EXPECT_EQ(TextItems(Lay("12.5 MB, done.", 63)).size(), 3u);
 }
@@ -160,10 +161,10 @@ TEST(MarkupLayout, TokensWiderThanTheLineAndZeroWidthStillEnd) {
         MarkupLayout layout = Lay("short " + std::string(40, 'w') + " tail<br/>x", width);
         auto items = TextItems(layout);
         ASSERT_FALSE(items.empty()) << width;
-        for (const MarkupItem* item : items) EXPECT_EQ(item->rect.left, 0) << width << " " << item->text;
+        for (const MarkupItem& item : items) EXPECT_EQ(item.rect.left, 0) << width << " " << item.text;
         ExpectLinesApart(layout);
         bool longAlone = false;
-        for (const MarkupItem* item : items) longAlone |= item->text == std::string(40, 'w') + " ";
+        for (const MarkupItem& item : items) longAlone |= item.text == std::string(40, 'w') + " ";
         EXPECT_TRUE(longAlone) << width;
     }
 }
@@ -172,24 +173,24 @@ TEST(MarkupLayout, WrappedLinkIsALinkInItsFirstPartOnly) {
     MarkupLayout layout = Lay("<a href=\"go\">first second third</a>", 100);
     auto items = TextItems(layout);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_TRUE(items[0]->link);
-    EXPECT_EQ(items[0]->href, "go");
-    EXPECT_FALSE(items[1]->link);
-    EXPECT_EQ(items[1]->colour, MakeColour(0, 0, 0xFF));  // still drawn in the link's colour
+    EXPECT_TRUE(items[0].link);
+    EXPECT_EQ(items[0].href, "go");
+    EXPECT_FALSE(items[1].link);
+    EXPECT_EQ(items[1].colour, MakeColour(0, 0, 0xFF));  // still drawn in the link's colour
 }
 
 TEST(MarkupLayout, LinkAndShiftEndWithTheirElement) {
     auto items = TextItems(Lay("<a href=\"x\"></a>after<sub></sub>more", 400));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_FALSE(items[0]->link);
-    EXPECT_EQ(items[1]->shift, 0);
+    EXPECT_FALSE(items[0].link);
+    EXPECT_EQ(items[1].shift, 0);
 }
 
 TEST(MarkupLayout, BreaksNeverLetLinesOverlap) {
     MarkupLayout small = Lay("a<br>b", 400);
     auto items = TextItems(small);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1]->line, 1);
+    EXPECT_EQ(items[1].line, 1);
     ExpectLinesApart(small);
 
     // A 30-pixel font on the first line pushes the second line below it.
@@ -197,23 +198,23 @@ TEST(MarkupLayout, BreaksNeverLetLinesOverlap) {
     ExpectLinesApart(tall);
     items = TextItems(tall);
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_GE(items[1]->rect.top, items[0]->rect.bottom + 2);
-    EXPECT_GT(items[2]->rect.top, items[1]->rect.bottom + 17);  // the empty line keeps its height
+    EXPECT_GE(items[1].rect.top, items[0].rect.bottom + 2);
+    EXPECT_GT(items[2].rect.top, items[1].rect.bottom + 17);  // the empty line keeps its height
 
     // A line feed in a text node breaks the line as well.
     items = TextItems(Lay("one\ntwo", 400));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1]->line, 1);
+    EXPECT_EQ(items[1].line, 1);
 }
 
 TEST(MarkupLayout, MixedFontsShareOneBaseline) {
     MarkupLayout layout = Lay("a<div font=\"big\">B</div><b>c</b>", 400);
     auto items = TextItems(layout);
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[1]->rect, (UiRect{7, 0, 17, 32}));  // the tallest item sets the line
-    EXPECT_EQ(items[0]->Baseline(), items[1]->Baseline());
-    EXPECT_EQ(items[2]->Baseline(), items[1]->Baseline());
-    EXPECT_EQ(items[2]->font, "bold");
+    EXPECT_EQ(items[1].rect, (UiRect{7, 0, 17, 32}));  // the tallest item sets the line
+    EXPECT_EQ(items[0].Baseline(), items[1].Baseline());
+    EXPECT_EQ(items[2].Baseline(), items[1].Baseline());
+    EXPECT_EQ(items[2].font, "bold");
     EXPECT_EQ(layout.height, 32);
 }
 
@@ -221,12 +222,12 @@ TEST(MarkupLayout, SubAndSupShiftOnlyTheirText) {
     auto items = TextItems(Lay("H<sub>2</sub>O x<sup>3</sup>", 400));
     ASSERT_EQ(items.size(), 4u);
     // The line is 18 pixels high when the sub begins: a fifth of it, 3 pixels.
-    EXPECT_EQ(items[1]->shift, 3);
-    EXPECT_EQ(items[3]->shift, -3);
-    EXPECT_EQ(items[0]->shift, 0);
-    EXPECT_EQ(items[2]->shift, 0);
-    EXPECT_EQ(items[1]->Baseline(), items[0]->Baseline());
-    EXPECT_EQ(items[1]->DrawnRect().top, items[0]->rect.top + 3);
+    EXPECT_EQ(items[1].shift, 3);
+    EXPECT_EQ(items[3].shift, -3);
+    EXPECT_EQ(items[0].shift, 0);
+    EXPECT_EQ(items[2].shift, 0);
+    EXPECT_EQ(items[1].Baseline(), items[0].Baseline());
+    EXPECT_EQ(items[1].DrawnRect().top, items[0].rect.top + 3);
 }
 
 TEST(MarkupLayout, AlignmentMovesEachLineOnItsOwn) {
@@ -234,12 +235,12 @@ TEST(MarkupLayout, AlignmentMovesEachLineOnItsOwn) {
     EXPECT_EQ(centre.align, "center");
     auto items = TextItems(centre);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0]->rect.left, 43);  // 50 - 14 / 2
-    EXPECT_EQ(items[1]->rect.left, 36);  // 50 - 28 / 2
+    EXPECT_EQ(items[0].rect.left, 43);  // 50 - 14 / 2
+    EXPECT_EQ(items[1].rect.left, 36);  // 50 - 28 / 2
 
     items = TextItems(Lay("<text align=\"right\">ab<br/>abcd</text>", 100));
-    EXPECT_EQ(items[0]->rect.right, 100);
-    EXPECT_EQ(items[1]->rect.right, 100);
+    EXPECT_EQ(items[0].rect.right, 100);
+    EXPECT_EQ(items[1].rect.right, 100);
 }
 
 TEST(MarkupLayout, FontsAndColoursFollowTheElements) {
@@ -248,17 +249,17 @@ TEST(MarkupLayout, FontsAndColoursFollowTheElements) {
                                "<div color=\"16711680\" font=\"unknown\">b</div></text>",
                                400, props));
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0]->colour, MakeColour(0xFF, 0, 0));
-    EXPECT_EQ(items[1]->colour, MakeColour(0, 0xFF, 0));
-    EXPECT_EQ(items[2]->colour, MakeColour(0, 0xFF, 0));
-    EXPECT_EQ(items[2]->font, "bold");
-    EXPECT_EQ(items[3]->colour, MakeColour(0, 0, 0xFF));
-    EXPECT_EQ(items[3]->font, "normal");  // a font the view does not have keeps the current one
+    EXPECT_EQ(items[0].colour, MakeColour(0xFF, 0, 0));
+    EXPECT_EQ(items[1].colour, MakeColour(0, 0xFF, 0));
+    EXPECT_EQ(items[2].colour, MakeColour(0, 0xFF, 0));
+    EXPECT_EQ(items[2].font, "bold");
+    EXPECT_EQ(items[3].colour, MakeColour(0, 0, 0xFF));
+    EXPECT_EQ(items[3].font, "normal");  // a font the view does not have keeps the current one
 
     // Without "font.bold" a <b> keeps the current font.
     DProps plain;
     plain.Put("font.normal", "big");
     items = TextItems(Lay("x<b>y</b>", 400, plain));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1]->font, "big");
+    EXPECT_EQ(items[1].font, "big");
 }

@@ -1,9 +1,11 @@
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtTestApp.h"
+#include "ui/DCDrawText.h"
 #include "ui/DCIcon.h"
 #include "ui/DCPool.h"
 #include "ui/DCText.h"
@@ -380,4 +382,48 @@ TEST(Widgets, HintWindowAsksTheControlUnderThePointer) {
     EXPECT_EQ(hint.Current().text, "A plain widget");
     hint.Poll(window.mapToGlobal(QPoint(200, 60)), 6100);
     EXPECT_TRUE(hint.Current().text.empty());
+
+    // "$" and a widget's number hands the question on to that widget.
+    SetWindowHint(plain, "$" + WidgetHintNumber(button));
+    hint.Poll(plain->mapToGlobal(QPoint(5, 5)), 6200);
+    EXPECT_EQ(hint.Current().text, "Show help window");
+    SetWindowHint(plain, "");
+    hint.Poll(plain->mapToGlobal(QPoint(5, 5)), 6300);
+    EXPECT_TRUE(hint.Current().text.empty());
+}
+
+TEST(Widgets, DrawTextMeasuresAndFallsBackToItsMeasuredSize) {
+    class ByteMeasure : public IMarkupMeasure {
+    public:
+        TextMetrics Measure(std::string_view font, std::string_view text) const override {
+            return {static_cast<int>(text.size()) * (font == "font.1b" ? 8 : 6), 15, 3};
+        }
+    } measure;
+    DCDrawText item;
+    item.Props().Put("text", "Size");
+    item.Props().Put("font", "font.1b");
+    EXPECT_EQ(item.Measure(measure), (UiSize{32, 15}));
+    EXPECT_EQ(item.Props().GetInt("size"), 32);
+    QRect rect;
+    EXPECT_FALSE(item.GetRect(rect));  // no place yet
+
+    item.Place(10, 4, 20, 18);
+    item.Props().Put("text.calc", "Size on disk");
+    item.Measure(measure);
+    EXPECT_EQ(item.Props().GetInt("text.horz"), 96);
+    EXPECT_EQ(item.Props().GetInt("text.over"), 1);
+    ASSERT_TRUE(item.GetRect(rect));
+    EXPECT_EQ(rect, QRect(10, 4, 20, 18));
+    item.Place(12, 6, -1, -1);
+    ASSERT_TRUE(item.GetRect(rect));
+    EXPECT_EQ(rect, QRect(12, 6, 20, 18));
+
+    QImage canvas(60, 30, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    item.Props().Put("color.back", "#FF0000");
+    QPainter painter(&canvas);
+    item.Draw(painter);
+    painter.end();
+    EXPECT_EQ(QColor(canvas.pixel(13, 7)), QColor(0xFF, 0, 0));
+    EXPECT_EQ(QColor(canvas.pixel(40, 7)), QColor(Qt::white));  // nothing outside its place
 }
