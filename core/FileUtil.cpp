@@ -44,14 +44,26 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// The process's file mode creation mask, read without changing it (umask() would).
+static mode_t CurrentUmask() {
+    std::string status;
+    if (ReadWholeFile("/proc/self/status", status)) {
+        size_t at = status.find("\nUmask:");
+        if (at != std::string::npos) return static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8));
+    }
+    return 022;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view text) {
     if (path.empty()) return false;
-    std::string temp = path + ".XXXXXX";
+    // A short temporary name beside the target, so names close to the length limit still work.
+    size_t slash = path.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".fv-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    // Keep the permissions of the file being replaced, or the usual ones for a new file.
+    // Keep the permissions of the file being replaced; a new file gets what open() would give.
     struct stat st {};
-    mode_t mode = 0644;
+    mode_t mode = 0666 & ~CurrentUmask();
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

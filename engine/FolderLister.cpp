@@ -1,0 +1,50 @@
+#include "FolderLister.h"
+
+#include "core/Thread.h"
+#include "stats/KVRRules.h"
+
+FolderLister::FolderLister() : finder_(fileSystem_.CreateFind()) {}
+
+void FolderLister::List(const std::string& path, std::string_view mask, DItem* item, KVRRules* rules,
+                        bool nameSubfolders, const DThread* stopSource, FolderListing& out) {
+    out.record.Clear();
+    out.subfolders.clear();
+    out.error = 0;
+    EntryRecord& totals = out.record;
+    const std::string maskText(mask);
+    finder_->Open(path, maskText.c_str(), kFindAll);
+    for (const EntryRecord* entry = &finder_->First(); entry->type != kEntryNone; entry = &finder_->Next()) {
+        if (entry->IsFileLike()) {
+            totals.size += entry->size;
+            totals.sizeOnDisk += entry->sizeOnDisk;
+            if (entry->modified > totals.modified) totals.modified = entry->modified;
+            totals.SetFiles(totals.Files() + 1);
+            if (rules) rules->ScanItem(item, *entry, path);
+        } else if (entry->type == kEntryFolder) {
+            totals.SetFolders(totals.Folders() + 1);
+            if (nameSubfolders) out.subfolders.push_back({entry->name, {true, entry->modified, entry->created}});
+        }
+        if (stopSource && stopSource->IsStopping()) break;
+    }
+    finder_->Close();
+    if (!finder_->Error().empty()) out.error = static_cast<int>(LeadingInt64(finder_->Error()));
+}
+
+void MarkListingError(DItem& item, int errorCode) {
+    item.props.PutLong("error", errorCode);
+    item.props.Put("error.text", ErrorCodeText(errorCode, false));
+}
+
+std::string SubfolderPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::string_view LastPathComponent(std::string_view path) {
+    if (path == "/") return path;
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}

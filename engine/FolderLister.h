@@ -1,0 +1,58 @@
+#pragma once
+// Lists one folder for the scanner: every file (types 1 and 4) goes into the folder's
+// totals and its statistics, every subfolder is counted and, when asked, named. Files are
+// never copied: the finder's record is read in place.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DFSPosix.h"
+#include "engine/DItem.h"
+#include "engine/FolderTotals.h"
+
+class DThread;
+class KVRRules;
+
+// A subfolder as its folder's listing found it.
+struct ListedSubfolder {
+    std::string name;
+    OwnFolderEntry entry;
+};
+
+struct FolderListing {
+    // Sizes, sizes on disk, latest modified time and number of the folder's own files; the
+    // folders count holds the subfolder entries listed. Type, name and times stay 0.
+    EntryRecord record;
+    // The subfolders in listing order (only when they were asked for).
+    std::vector<ListedSubfolder> subfolders;
+    // The listing's error code (0: none).
+    int error = 0;
+};
+
+class FolderLister {
+public:
+    FolderLister();
+
+    // Lists path with mask. Each file is counted into item's statistics through rules
+    // (may be null). A stop of stopSource (may be null) ends the listing after the current
+    // entry.
+    void List(const std::string& path, std::string_view mask, DItem* item, KVRRules* rules,
+              bool nameSubfolders, const DThread* stopSource, FolderListing& out);
+
+    DFileSystem& FileSystem() { return fileSystem_; }
+
+private:
+    DFSPosix fileSystem_;
+    std::unique_ptr<DFindFile> finder_;
+};
+
+// Marks an item whose folder could not be listed: "error" = the code, "error.text" = its
+// message.
+void MarkListingError(DItem& item, int errorCode);
+
+// The path of a subfolder: folder + "/" + name ("/" + name below the root).
+std::string SubfolderPath(const std::string& folder, std::string_view name);
+
+// The last component of a path ("/" for the root itself).
+std::string_view LastPathComponent(std::string_view path);

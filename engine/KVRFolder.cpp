@@ -1,0 +1,111 @@
+#include "KVRFolder.h"
+
+#include "engine/FolderTotals.h"
+#include "engine/FullLoadScan.h"
+#include "engine/ItemNames.h"
+#include "engine/ScanPool.h"
+#include "stats/DStatsRec.h"
+#include "stats/KVRStats.h"
+
+KVRFolder::KVRFolder(IScanProgress* owner) : owner_(owner) {}
+
+KVRFolder::~KVRFolder() { StopAndWait(); }
+
+bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
+    // A run in progress must end before its result and tools are replaced.
+    StopAndWait();
+    props_.Put("processing.files", "0");
+    props_.Put("processing.folders", "0");
+    result_.reset();
+    parentItem_ = parentItem;
+    mode_ = props_.GetInt("prior", 0);
+    filesOnly_ = props_.GetInt("files", 0) != 0;
+    mask_ = props_.GetString("mask");
+    if (mask_.empty()) mask_ = "*.*";
+    pseudoName_ = PseudoItemName();
+    reportFolder_ = props_.GetString("report");
+
+    lister_ = std::make_unique<FolderLister>();
+    const std::string path = props_.GetString("path");
+    if (lister_->FileSystem().PathType(path) != 2) return false;
+    ownEntry_ = ReadOwnFolderEntry(path, lister_->FileSystem());
+
+    if (stats_) stats_->Reset();
+    const int level = props_.GetInt("stats", 0);
+    if (level != 0) {
+        stats_ = std::make_unique<KVRStats>();
+        stats_->BuildCategories(level == 2);
+        stats_->PrepareRanges();
+    } else {
+        stats_.reset();
+    }
+
+    if (start) {
+        if (!Start(0)) return false;
+        if (!noWait)
+            while (IsRunning()) Wait(10, 1);
+    }
+    return true;
+}
+
+bool KVRFolder::Process() {
+    DAutoLock guard(processLock_);
+    const std::string path = props_.GetString("path");
+    if (filesOnly_ || mode_ == 0) {
+        result_.reset(ScanBackground(path, nullptr, ownEntry_));
+    } else {
+        FullLoadScan scan(*this, pool_ ? *pool_ : ScanPool::ForMode(mode_));
+        result_ = scan.Run(path);
+        status_.Put("status", IsStopping() ? "0" : "1");
+    }
+    return false;
+}
+
+void KVRFolder::SetItemPath(DItem& item, const std::string& path) {
+    if (reportFolder_.empty()) item.props.Put("path", path);
+    else SetNewItemPathAndNames(item, path, reportFolder_);
+}
+
+DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {
+    DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
+    if (!parent) item->EnsureRecord();
+    SetItemPath(*item, path);
+    status_.Put("status", path);
+    KVRStats* rules = stats_.get();
+    if (rules) rules->ScanEnter();
+
+    FolderListing listing;
+    lister_->List(path, mask_, item, rules, !filesOnly_, this, listing);
+    if (listing.error) MarkListingError(*item, listing.error);
+    ReportProgress(listing);
+
+    EntryRecord record = listing.record;
+    record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
+    if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
+        if (record.Files() > 0) AddPseudoItem(*item, path, listing);
+        for (const ListedSubfolder& subfolder : listing.subfolders) {
+            if (IsStopping()) break;
+            ScanBackground(SubfolderPath(path, subfolder.name), item, subfolder.entry);
+        }
+        record = SumChildren(*item);
+        record.type = kEntryFolder;
+    }
+    UseOwnEntryWhenEmpty(record, LastPathComponent(path), own);
+    item->SetRecord(record);
+    if (rules) rules->ScanLeave();
+    return item;
+}
+
+void KVRFolder::AddPseudoItem(DItem& item, const std::string& path, const FolderListing& listing) {
+    DItem* pseudo = DItem::Create(&item, pseudoName_);
+    SetItemPath(*pseudo, path);
+    EntryRecord record = listing.record;
+    record.type = kEntryFilesOf;
+    pseudo->SetRecord(record);
+    if (stats_) CopyCounters(&item, pseudo, true);
+}
+
+void KVRFolder::ReportProgress(const FolderListing& listing) {
+    if (owner_)
+        owner_->AddProgress(1, listing.record.Files(), static_cast<std::int64_t>(listing.record.size));
+}
