@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Command.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -20,19 +21,7 @@ std::string TextOr(const DProps& props, std::string_view name, std::string_view 
     return value.empty() ? std::string(fallback) : value;
 }
 
-// The n-th field of a comma list; empty when the list is shorter.
-std::string FieldAt(std::string_view list, size_t n) {
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        size_t comma = list.find(',', start);
-        if (comma == std::string_view::npos) return {};
-        start = comma + 1;
-    }
-    size_t end = list.find(',', start);
-    return std::string(list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-}
-
-// "<tr>" or "<tr class=\"...\">" with the class of settingsKey.
+// "<tr>", or "<tr class=\"...\">" with the class named by classKey.
 std::string RowOpen(const DProps& settings, std::string_view classKey) {
     std::string cls = settings.GetString(classKey);
     return cls.empty() ? std::string("<tr>") : "<tr class=\"" + HtmlEscape(cls) + "\">";
@@ -84,7 +73,7 @@ void AppendHeaderRow(std::string& out, const DProps& settings, const std::vector
     std::string widths = settings.GetString("html.columns");
     for (size_t i = 0; i < columnCount; ++i) {
         const ExportColumn* column = i < columns.size() ? &columns[i] : nullptr;
-        std::string width = FieldAt(widths, i);
+        std::string width = GetField(widths, static_cast<int>(i));
         if (width.empty()) width = std::to_string(column ? column->width : 0);
         out += "<td width=" + HtmlEscape(width) + ">" + HtmlEscape(column ? column->title : "") + "</td>";
     }
