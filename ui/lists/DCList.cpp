@@ -326,7 +326,10 @@ void DCList::ToggleCheck(int row) {
 void DCList::SetCheckImages(const QPixmap& checked, const QPixmap& unchecked) {
     checked_ = TransparentOnTopLeft(checked);
     unchecked_ = TransparentOnTopLeft(unchecked);
-    if (view_) view_->ReadSettings();
+    if (view_) {
+        view_->ReadSettings();  // the row height follows the images
+        view_->UpdateScrollRanges();
+    }
 }
 
 void DCList::SetCheckImages(std::string_view checkedName, std::string_view uncheckedName) {
