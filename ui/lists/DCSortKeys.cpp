@@ -4,29 +4,35 @@
 
 namespace {
 
-// A key as the sort moves it: small and flat. The first eight bytes of the text, read as a
-// big-endian number, settle most text comparisons without reading the text itself.
+// A key as the sort moves it: small and flat. The first sixteen bytes of the text, read as
+// two big-endian numbers, settle most text comparisons without reading the text itself.
 struct KeyedPosition {
     std::int64_t number;
-    std::uint64_t prefix;
+    std::uint64_t head;   // bytes 0..7
+    std::uint64_t head2;  // bytes 8..15
     std::string_view text;
     std::uint32_t position;
 };
 
-std::uint64_t TextPrefix(std::string_view text) {
-    std::uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        prefix <<= 8;
-        if (i < text.size()) prefix |= static_cast<unsigned char>(text[i]);
+// Bytes first..first+7 of text as a big-endian number; missing bytes count as 0.
+std::uint64_t TextChunk(std::string_view text, size_t first) {
+    std::uint64_t chunk = 0;
+    for (size_t i = first; i < first + 8; ++i) {
+        chunk <<= 8;
+        if (i < text.size()) chunk |= static_cast<unsigned char>(text[i]);
     }
-    return prefix;
+    return chunk;
 }
 
 int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int CompareTexts(const KeyedPosition& a, const KeyedPosition& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    const int result = a.text.compare(b.text);  // char_traits<char>::compare orders bytes as unsigned
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.head2 != b.head2) return a.head2 < b.head2 ? -1 : 1;
+    // The first sixteen bytes are equal (a shorter text padded with zero bytes may still
+    // differ from a longer one in length alone, which compare settles).
+    const size_t skip = std::min<size_t>({16, a.text.size(), b.text.size()});
+    const int result = a.text.substr(skip).compare(b.text.substr(skip));  // bytes as unsigned
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
@@ -37,7 +43,8 @@ bool OrderByKeys(const DCSortOrder& order, const std::vector<DCSortKey>& keys, s
     std::vector<KeyedPosition> entries;
     entries.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        entries.push_back({keys[i].number, TextPrefix(keys[i].text), keys[i].text, static_cast<std::uint32_t>(i)});
+        entries.push_back({keys[i].number, TextChunk(keys[i].text, 0), TextChunk(keys[i].text, 8), keys[i].text,
+                           static_cast<std::uint32_t>(i)});
 
     const int numberSign = order.numberDescending ? -1 : 1;
     const int textSign = order.textDescending ? -1 : 1;

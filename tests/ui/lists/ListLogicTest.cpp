@@ -2,6 +2,8 @@
 // breadcrumb, selection, typed sort keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeMeasure.h"
 #include "ui/lists/Breadcrumb.h"
 #include "ui/lists/ColumnWidths.h"
@@ -362,6 +364,16 @@ TEST(SortKeys, OrdersStablyByNumberAndText) {
     EXPECT_EQ(order({false, true, false}, keys), (std::vector<std::uint32_t>{2, 0, 4, 1, 3}));
     EXPECT_EQ(order({true, false, false}, keys), (std::vector<std::uint32_t>{2, 0, 1, 3, 4}));  // bytes unsigned
     EXPECT_EQ(order({true, false, true}, keys), (std::vector<std::uint32_t>{4, 1, 3, 0, 2}));
+
+    // Texts that agree in their first sixteen bytes, texts that end early, and zero bytes
+    // order exactly as byte-wise string comparison does.
+    const std::vector<DCSortKey> texts = {{0, "photos/2024/summer/b.jpg"}, {0, "photos/2024/summer/a.jpg"},
+                                          {0, "photos/2024/summ"}, {0, std::string("ab\0", 3)}, {0, "ab"},
+                                          {0, "photos/2024/summer"}, {0, std::string("ab\0c", 4)}};
+    std::vector<std::uint32_t> expected(texts.size());
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) { return texts[a].text < texts[b].text; });
+    EXPECT_EQ(order({true, false, false}, texts), expected);
 
     std::vector<DCSortKey> many(200000);
     for (size_t i = 0; i < many.size(); ++i) many[i].number = static_cast<std::int64_t>(many.size() - i);
