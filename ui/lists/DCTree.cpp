@@ -327,8 +327,8 @@ void DCTree::ExpandItem(DCTreeItem item, DCExpand action) {
 }
 
 void DCTree::OnCollapsed(DCTreeNode* node) {
-    if (!OnDemand() || !node || node == model_->Root() || !model_->IsLive(node)) return;
-    // Collapsing forgets the children; a selection inside them moves to the item itself.
+    if (!node || node == model_->Root() || !model_->IsLive(node)) return;
+    // A selection inside the closed branch moves up to the item, so it stays in sight.
     if (view_) {
         for (DCTreeNode* selected = SelectedItem(); selected; selected = selected->parent) {
             if (selected->parent == node) {
@@ -337,6 +337,8 @@ void DCTree::OnCollapsed(DCTreeNode* node) {
             }
         }
     }
+    // Under children on demand, collapsing forgets the children.
+    if (!OnDemand()) return;
     model_->RemoveChildren(node);
     node->loaded = false;
 }

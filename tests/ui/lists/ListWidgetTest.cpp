@@ -656,6 +656,12 @@ TEST_F(TreeFixture, BuiltInMenuExpandsAndCollapsesAndOwnerCommandsComeBack) {
     EXPECT_TRUE(tree.IsExpanded(a1));
     EXPECT_EQ(tree.SelectedItem(), top);
 
+    tree.SelectItem(a1, true, false);
+    tree.ExpandItem(alpha, DCExpand::Collapse);
+    EXPECT_EQ(tree.SelectedItem(), alpha);  // the selection left the closed branch
+    EXPECT_EQ(tree.ChildItems(alpha).size(), 1u);  // without children on demand they stay
+    tree.ExpandItem(nullptr, DCExpand::ExpandAll);
+
     choose = static_cast<int>(DCExpand::CollapseChildren);
     tree.ShowContextMenu(top, QPoint(0, 0));
     EXPECT_TRUE(tree.IsExpanded(top));
