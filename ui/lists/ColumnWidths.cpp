@@ -34,21 +34,21 @@ std::vector<std::string> SplitCommaList(std::string_view text) {
     }
 }
 
-std::vector<WidthEntry> ParseWidthSpec(std::string_view spec) {
+std::vector<WidthEntry> ParseWidthList(std::string_view widthList) {
     std::vector<WidthEntry> entries;
-    for (const std::string& part : SplitCommaList(spec)) {
+    for (const std::string& part : SplitCommaList(widthList)) {
         std::string_view entry = TrimBlanks(part);
         entries.push_back({std::fabs(LeadingDouble(entry)), EndsWithPx(entry)});
     }
     return entries;
 }
 
-std::vector<int> LayoutColumnWidths(std::string_view spec, const std::vector<int>& current, int available) {
+std::vector<int> LayoutColumnWidths(std::string_view widthList, const std::vector<int>& current, int available) {
     const size_t count = current.size();
-    std::vector<WidthEntry> entries = ParseWidthSpec(spec);
+    std::vector<WidthEntry> entries = ParseWidthList(widthList);
     entries.resize(count);
     // A missing or zero entry stands for the column's present width and is not scaled, so a
-    // header without a specification keeps its widths and only the last column stretches.
+    // header without a width list keeps its widths and only the last column stretches.
     for (size_t i = 0; i < count; ++i) {
         if (entries[i].magnitude == 0) entries[i] = {static_cast<double>(std::max(current[i], 0)), true};
     }
@@ -79,8 +79,8 @@ std::vector<int> StretchLastColumn(std::vector<int> widths, int available) {
     return widths;
 }
 
-std::string RewriteWidthSpec(std::string_view spec, const std::vector<int>& widths) {
-    std::vector<WidthEntry> entries = ParseWidthSpec(spec);
+std::string RewriteWidthList(std::string_view widthList, const std::vector<int>& widths) {
+    std::vector<WidthEntry> entries = ParseWidthList(widthList);
     entries.resize(widths.size());
     std::string result;
     for (size_t i = 0; i < widths.size(); ++i) {

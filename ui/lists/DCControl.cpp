@@ -189,7 +189,7 @@ void DCControl::HeaderResizedByUser() {
     std::vector<int> widths = StretchLastColumn(header_->Widths(), available);
     header_->SetWidths(widths);
     if (widths != widths_) {
-        settings_.Put("columns.width", RewriteWidthSpec(settings_.GetString("columns.width"), widths));
+        settings_.Put("columns.width", RewriteWidthList(settings_.GetString("columns.width"), widths));
         StoreWidths(widths);
     }
     header_->viewport()->update();

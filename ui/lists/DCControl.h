@@ -104,7 +104,7 @@ protected:
     // Builds the host (and the header when the columns are known) in parent. The name, when
     // not empty, becomes the "name" setting.
     DCHost* CreateHost(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner);
-    // Lays out the header's columns for the host width (width specification, last column
+    // Lays out the header's columns for the host width (width list, last column
     // stretched) and writes "horz.size".
     void LayoutColumns(int hostWidth);
     // Lets the windows go their own way: forgets the host and the remembered rectangles.

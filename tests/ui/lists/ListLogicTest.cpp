@@ -15,7 +15,7 @@
 namespace {
 
 struct WidthCase {
-    const char* spec;
+    const char* widthList;
     std::vector<int> current;
     int available;
     std::vector<int> expected;
@@ -23,7 +23,7 @@ struct WidthCase {
 
 }  // namespace
 
-TEST(ColumnWidths, LayoutFollowsTheSpecification) {
+TEST(ColumnWidths, LayoutFollowsTheWidthList) {
     const std::vector<WidthCase> cases = {
         // fixed middle and last entries: the first takes the rest, the last whatever is left
         {"100,120px,90px", {10, 10, 10}, 500, {290, 120, 90}},
@@ -38,7 +38,7 @@ TEST(ColumnWidths, LayoutFollowsTheSpecification) {
         // ... and never a negative width, however little is left
         {"100px,100px,100px", {0, 0, 0}, 150, {100, 100, 0}},
         {"40,60,300px,300px", {0, 0, 0, 0}, 400, {0, 0, 300, 100}},
-        // no specification: every column keeps its width, the last one is stretched
+        // no width list: every column keeps its width, the last one is stretched
         {"", {30, 40, 50}, 200, {30, 40, 130}},
         // a missing or zero entry keeps the column's current width
         {"0,60px", {45, 10, 10}, 200, {45, 60, 95}},
@@ -48,18 +48,18 @@ TEST(ColumnWidths, LayoutFollowsTheSpecification) {
         {"1.5,1.5", {0, 0}, 60, {30, 30}},
     };
     for (const WidthCase& c : cases) {
-        EXPECT_EQ(LayoutColumnWidths(c.spec, c.current, c.available), c.expected) << c.spec << " in " << c.available;
+        EXPECT_EQ(LayoutColumnWidths(c.widthList, c.current, c.available), c.expected) << c.widthList << " in " << c.available;
     }
     EXPECT_EQ(AvailableHeaderWidth(420, 17), 400);
 }
 
 TEST(ColumnWidths, UserResizeKeepsFixedEntriesAndTurnsWeightsIntoPixels) {
-    EXPECT_EQ(RewriteWidthSpec("40,60,80px,80px", {150, 210, 95, 80}), "150,210,95px,80px");
-    EXPECT_EQ(RewriteWidthSpec("", {30, 70}), "30,70");
-    EXPECT_EQ(RewriteWidthSpec("100,120PX", {10, 20}), "10,20px");
+    EXPECT_EQ(RewriteWidthList("40,60,80px,80px", {150, 210, 95, 80}), "150,210,95px,80px");
+    EXPECT_EQ(RewriteWidthList("", {30, 70}), "30,70");
+    EXPECT_EQ(RewriteWidthList("100,120PX", {10, 20}), "10,20px");
     // After the rewrite a wider window keeps the user's proportions for the weights.
-    const std::string spec = RewriteWidthSpec("1,1,50px", {100, 300, 50});
-    EXPECT_EQ(LayoutColumnWidths(spec, {100, 300, 50}, 850), (std::vector<int>{200, 600, 50}));
+    const std::string widthList = RewriteWidthList("1,1,50px", {100, 300, 50});
+    EXPECT_EQ(LayoutColumnWidths(widthList, {100, 300, 50}, 850), (std::vector<int>{200, 600, 50}));
 
     EXPECT_EQ(StretchLastColumn({100, 50, 10}, 300), (std::vector<int>{100, 50, 150}));
     EXPECT_EQ(StretchLastColumn({200, 150, 10}, 300), (std::vector<int>{200, 150, 0}));

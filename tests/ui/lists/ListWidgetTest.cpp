@@ -341,8 +341,8 @@ TEST_F(ListFixture, UserResizeKeepsFixedWidthsAndTheUsersProportions) {
     widths = header->Widths();
     EXPECT_EQ(widths[0], firstBefore + 30);
     EXPECT_EQ(widths[3], lastBefore - 30);  // the last column gave way
-    const std::string spec = list.Settings().GetString("columns.width");
-    EXPECT_EQ(spec, std::to_string(widths[0]) + "," + std::to_string(widths[1]) + ",80px," + std::to_string(widths[3]) + "px");
+    const std::string widthList = list.Settings().GetString("columns.width");
+    EXPECT_EQ(widthList, std::to_string(widths[0]) + "," + std::to_string(widths[1]) + ",80px," + std::to_string(widths[3]) + "px");
 
     // A wider host keeps the fixed widths and the proportions the user chose.
     const double ratio = static_cast<double>(widths[0]) / widths[1];
