@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "DCMenu.h"
@@ -135,26 +136,32 @@ DCTreeItem DCTree::InsertItem(DCTreeItem parent, std::string_view label, void* d
                               int selectedIcon) {
     DCTreeNode* parentNode = NodeOrRoot(parent);
     if (!parentNode) return nullptr;
-    auto node = std::make_unique<DCTreeNode>();
-    node->label = std::string(label);
-    node->data = data;
-    node->icon = icon;
-    node->selectedIcon = selectedIcon;
-    node->hasChildren = hasChildren;
-    DCTreeNode* raw = node.get();
-    model_->Track(raw);
-    if (loading_ && parentNode == loading_) {
-        // Children of an item being expanded wait until the owner is done, so the view
-        // learns of all of them at once, already sorted.
-        node->pending = true;
-        node->parent = loading_;
-        node->row = static_cast<int>(pending_.size());
-        pending_.push_back(std::move(node));
+    try {
+        auto node = std::make_unique<DCTreeNode>();
+        node->label = std::string(label);
+        node->data = data;
+        node->icon = icon;
+        node->selectedIcon = selectedIcon;
+        node->hasChildren = hasChildren;
+        DCTreeNode* raw = node.get();
+        if (loading_ && parentNode == loading_) {
+            // Children of an item being expanded wait until the owner is done, so the view
+            // learns of all of them at once, already sorted.
+            node->pending = true;
+            node->parent = loading_;
+            node->row = static_cast<int>(pending_.size());
+            pending_.push_back(std::move(node));
+            model_->Track(raw);
+            return raw;
+        }
+        model_->Append(parentNode, std::move(node));
+        model_->Track(raw);
+        if (parentNode == model_->Root() && bar_) bar_->SetSaveEnabled(true);
         return raw;
+    } catch (const std::bad_alloc&) {
+        ReportError("outofmemory");
+        return nullptr;
     }
-    model_->Append(parentNode, std::move(node));
-    if (parentNode == model_->Root() && bar_) bar_->SetSaveEnabled(true);
-    return raw;
 }
 
 void DCTree::DeleteAll() {
