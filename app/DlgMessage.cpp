@@ -8,6 +8,7 @@
 
 #include "ui/DCText.h"
 #include "ui/ICButton.h"
+#include "ui/ICHint.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -25,8 +26,10 @@ QStyle::StandardPixmap IconOf(const std::string& name) {
 
 }  // namespace
 
-DlgMessage::DlgMessage(QWidget* owner, const DProps& settings) : QDialog(owner), settings_(settings) {
+DlgMessage::DlgMessage(QWidget* owner, const DProps& settings)
+    : QDialog(owner), settings_(settings), hint_(std::make_unique<ICHint>(this)) {
     setObjectName("DlgMessage");
+    hint_->Enable(true);
     setWindowTitle(ToQString(settings_.GetString("title", "Message")));
     const QColor back = palette().color(QPalette::Button);
 
@@ -71,19 +74,21 @@ DlgMessage::DlgMessage(QWidget* owner, const DProps& settings) : QDialog(owner),
     setAutoFillBackground(true);
 }
 
+DlgMessage::~DlgMessage() = default;
+
 void DlgMessage::BuildButtons(QHBoxLayout* row) {
     const FontTextMeasure measure(NamedFont("buttNorm"));
-    const std::vector<MessageButtonSpec> specs = LayoutMessageButtons(settings_, measure);
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const MessageButtonSpec spec = specs[i];
+    const std::vector<MessageButton> places = LayoutMessageButtons(settings_, measure);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const MessageButton& place = places[i];
         auto* button = new ICButton(this);
-        button->Attach(2 + static_cast<int>(i), 0, ToQString(spec.text));
-        button->SetText(ToQString(spec.text));
-        button->SetHint(ToQString(spec.hint));
+        button->Attach(2 + static_cast<int>(i), 0, ToQString(place.text));
+        button->SetText(ToQString(place.text));
+        button->SetHint(ToQString(place.hint));
         button->setFont(NamedFont("buttNorm"));
-        button->setFixedSize(spec.width, kButtonHeight);
+        button->setFixedSize(place.width, kButtonHeight);
         button->setFocusPolicy(Qt::StrongFocus);
-        const int value = static_cast<int>(spec.id);
+        const int value = static_cast<int>(place.id);
         connect(button, &ICButton::clicked, this, [this, value] { done(value); });
         row->addWidget(button);
         buttons_.push_back(button);

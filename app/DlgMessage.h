@@ -8,6 +8,7 @@
 // "question" or "none"), "button<i>.text", ".hint", ".size", ".id", and "processor" (a
 // pointer to the command receiver that runs the text's links). "buttons.size" is written.
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "MessageSettings.h"
@@ -16,11 +17,13 @@
 
 class DCText;
 class ICButton;
+class ICHint;
 
 class DlgMessage : public QDialog, public DPropsCommand {
     Q_OBJECT
 public:
     DlgMessage(QWidget* owner, const DProps& settings);
+    ~DlgMessage() override;
 
     const DProps& Settings() const { return settings_; }
     const std::vector<ICButton*>& Buttons() const { return buttons_; }
@@ -39,4 +42,5 @@ private:
     DProps settings_;
     DCText* text_ = nullptr;
     std::vector<ICButton*> buttons_;
+    std::unique_ptr<ICHint> hint_;  // the buttons' hints
 };

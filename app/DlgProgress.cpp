@@ -10,6 +10,7 @@
 
 #include "core/Language.h"
 #include "ui/ICButton.h"
+#include "ui/ICHint.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -29,8 +30,10 @@ DlgProgress::DlgProgress()
       bar_(new QProgressBar(this)),
       break_(new ICButton(this)),
       hide_(new ICButton(this)),
-      buttonRow_(new QHBoxLayout) {
+      buttonRow_(new QHBoxLayout),
+      hint_(std::make_unique<ICHint>(this)) {
     setObjectName("DlgProgress");
+    hint_->Enable(true);
     status1_->setFont(NamedFont("font.1b"));
     status2_->setFont(NamedFont("font.1"));
     status1_->setTextFormat(Qt::PlainText);
@@ -38,8 +41,17 @@ DlgProgress::DlgProgress()
     bar_->setRange(0, ProgressState::kDefaultRange);
     bar_->setTextVisible(false);
 
-    break_->Attach(3, 0, ToQString(LangText("dialog.progress", "break", "Break")));
-    hide_->Attach(4, 0, ToQString(LangText("dialog.progress", "hide", "Hide window")));
+    // A language entry's comment is its hint.
+    DProps texts;
+    LoadSection("dialog.progress", texts);
+    const std::string breakText = texts.GetString("break", "Break");
+    const std::string hideText = texts.GetString("hide", "Hide window");
+    break_->Attach(3, 0, ToQString(breakText));
+    break_->SetText(ToQString(breakText));
+    break_->SetHint(ToQString(texts.GetComment("break", "")));
+    hide_->Attach(4, 0, ToQString(hideText));
+    hide_->SetText(ToQString(hideText));
+    hide_->SetHint(ToQString(texts.GetComment("hide", "")));
     for (ICButton* button : {break_, hide_}) {
         button->setFont(NamedFont("buttNorm"));
         button->setFixedSize(kButtonWidth, kButtonHeight);

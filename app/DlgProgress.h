@@ -10,6 +10,7 @@
 // While the display is visible its owner window is disabled; it is enabled again exactly
 // once when the display is hidden, cancelled or destroyed.
 #include <QDialog>
+#include <memory>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -20,6 +21,7 @@
 class QLabel;
 class QProgressBar;
 class ICButton;
+class ICHint;
 class QHBoxLayout;
 
 class DlgProgress : public QDialog, public DPropsCommand {
@@ -78,4 +80,5 @@ private:
     DPropsCommand* receiver_ = nullptr;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> refreshQueued_{false};
+    std::unique_ptr<ICHint> hint_;  // the buttons' hints
 };

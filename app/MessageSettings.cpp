@@ -13,12 +13,12 @@ int RoundUp(int value, int grid) { return grid > 1 ? (value + grid - 1) / grid *
 
 }  // namespace
 
-std::vector<MessageButtonSpec> LayoutMessageButtons(DProps& settings, const ITextMeasure& measure,
+std::vector<MessageButton> LayoutMessageButtons(DProps& settings, const ITextMeasure& measure,
                                                     const MessageButtonMetrics& metrics) {
-    std::vector<MessageButtonSpec> buttons;
+    std::vector<MessageButton> buttons;
     int total = 0;
     for (int i = 0; i < kMaxMessageButtons; ++i) {
-        MessageButtonSpec button;
+        MessageButton button;
         button.text = settings.GetString(ButtonKey(i, "text"));
         if (button.text.empty()) continue;
         button.hint = settings.GetString(ButtonKey(i, "hint"));

@@ -11,7 +11,7 @@
 
 inline constexpr int kMaxMessageButtons = 4;
 
-struct MessageButtonSpec {
+struct MessageButton {
     std::string text;
     std::string hint;
     int width = 0;
@@ -30,7 +30,7 @@ struct MessageButtonMetrics {
 // a button without text is left out), left to right. Each width is its ".size" or the
 // caption's width plus four margins, at least the minimum, rounded up to the grid. The row's
 // total width (buttons and gaps) is stored in settings as "buttons.size".
-std::vector<MessageButtonSpec> LayoutMessageButtons(DProps& settings, const ITextMeasure& measure,
+std::vector<MessageButton> LayoutMessageButtons(DProps& settings, const ITextMeasure& measure,
                                                     const MessageButtonMetrics& metrics = {});
 
 // The value of button 0, which closing the dialog and Escape give; 0 when there is none.

@@ -25,6 +25,7 @@
 #include "platform/Memory.h"
 #include "platform/SystemFolders.h"
 #include "ui/ColourTable.h"
+#include "ui/DCPool.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -50,6 +51,7 @@ QELApp::QELApp(Setup setup) : setup_(std::move(setup)), dialogRunner_(std::make_
 }
 
 QELApp::~QELApp() {
+    messagePool_.reset();  // its notices belong to the window
     delete window_.data();
     splash_.reset();
     singleInstance_.reset();
@@ -88,6 +90,7 @@ bool QELApp::InitInstance() {
     ShowSplash(QStringLiteral("Finalizing..."));
     window_->show();
     window_->update();
+    CreateMessagePool();
     splash_->hide();
     FinishStartup();
     return true;
@@ -205,6 +208,17 @@ void QELApp::CreateMainWindow() {
     window_->setWindowTitle(QString::fromUtf8(product::kTitle));
 }
 
+void QELApp::CreateMessagePool() {
+    DProps props;
+    props.Put("name", "MessagePool");
+    props.Put("font.normal", "font.1");
+    props.Put("font.bold", "font.1b");
+    props.Put("color.back", ColourToHtml(LookupColour("message.back")));
+    props.Put("color.border", ColourToHtml(LookupColour("message.border")));
+    messagePool_ = std::make_unique<DCPool>(props, this, window_.data());
+    messagePool_->Start();
+}
+
 void QELApp::FinishStartup() {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         OnNotify(notifycodes::kActivated, state == Qt::ApplicationActive ? 1 : 0, 0);
@@ -226,6 +240,7 @@ void QELApp::FinishStartup() {
 void QELApp::Exit(int exitCode, bool destroyWindow) {
     if (exiting_) return;
     exiting_ = true;
+    if (messagePool_) messagePool_->Stop();
     if (window_) window_->hide();
     if (splash_) splash_->hide();
     if (singleInstance_) singleInstance_->Close();

@@ -23,6 +23,7 @@
 #include "platform/AppFolders.h"
 
 class QELWindow;
+class DCPool;
 class DlgStartup;
 class QuitSignals;
 class SingleInstance;
@@ -122,6 +123,8 @@ public:
     std::intptr_t OnCommand(std::string_view command, DProps* props) override;
 
     QELWindow* MainWindow() const;
+    // The pop-up notices of the status panel; null before start-up has made it.
+    DCPool* MessagePool() const { return messagePool_.get(); }
     // Restores, raises and focuses the main window.
     void ActivateMainWindow();
 
@@ -137,6 +140,7 @@ private:
     void OpenStoreAndInstall();
     void LoadSettings();
     void CreateMainWindow();
+    void CreateMessagePool();
     void FinishStartup();
 
     // Shutdown steps.
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<DlgStartup> splash_;
     QPointer<QELWindow> window_;
+    std::unique_ptr<DCPool> messagePool_;
     IReportList* reports_ = nullptr;
 
     bool started_ = false;

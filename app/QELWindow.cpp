@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "QELApp.h"
+#include "ui/ICHint.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ constexpr int kDefaultHeight = 720;
 
 }  // namespace
 
-QELWindow::QELWindow(QELApp& app) : app_(app) {
+QELWindow::QELWindow(QELApp& app) : app_(app), hint_(std::make_unique<ICHint>(this)) {
     setObjectName("QELWindow");
+    hint_->Enable(true);
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
     QPalette palette = central->palette();
@@ -24,6 +26,8 @@ QELWindow::QELWindow(QELApp& app) : app_(app) {
     setCentralWidget(central);
     resize(kDefaultWidth, kDefaultHeight);
 }
+
+QELWindow::~QELWindow() = default;
 
 void QELWindow::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
     // A receiver may remove itself while handling a code: walk a copy.

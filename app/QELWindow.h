@@ -4,16 +4,19 @@
 // register with it as notification receivers and take its central area.
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "NotifyReceiver.h"
 
 class QELApp;
+class ICHint;
 
 class QELWindow : public QMainWindow, public INotifyReceiver {
     Q_OBJECT
 public:
     explicit QELWindow(QELApp& app);
+    ~QELWindow() override;
 
     // Hands the code to every registered area, in registration order.
     void OnNotify(int code, std::int64_t param1, std::int64_t param2) override;
@@ -31,4 +34,5 @@ protected:
 private:
     QELApp& app_;
     std::vector<INotifyReceiver*> receivers_;
+    std::unique_ptr<ICHint> hint_;  // the hints of every control in the window
 };

@@ -306,6 +306,10 @@ void DThreadPool::StopAndWait() {
 }
 
 void DThreadPool::Break() {
+    // The pool's own flag first, without waiting for the pool lock: StartMore checks it before
+    // every start, so nothing more is started. If the pool's thread gets to its Finalize before
+    // this call gets the lock, Finalize breaks the threads itself.
+    breakingTasks_.store(true);
     BreakThread();
     DAutoLock guard(poolLock_);
     for (const TaskEntry& entry : tasks_) entry.thread->Break();
@@ -394,6 +398,12 @@ bool DThreadPool::ProcessUnbounded() {
 }
 
 void DThreadPool::Finalize() {
+    // A broken pool may get here before its Break has told the threads: they must not be
+    // forgotten still running. (StopAndWait stops the pool alone and leaves them be.)
+    if (breakingTasks_.exchange(false)) {
+        DAutoLock guard(poolLock_);
+        for (const TaskEntry& entry : tasks_) entry.thread->Break();
+    }
     Cleanup();
     DThread::Finalize();
 }

@@ -207,6 +207,7 @@ private:
     bool stopWhenEmpty_;
     int runningCount_ = 0;
     bool scheduling_ = false;  // a bounded run is between Initialize and Cleanup
+    std::atomic<bool> breakingTasks_{false};  // Break asked to stop the threads too
 };
 
 // Processing-mode policy of a scan, from the report's "prior" value (0 background,

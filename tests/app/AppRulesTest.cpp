@@ -97,7 +97,7 @@ TEST(MessageSettings, ButtonWidthsAndRow) {
     settings.Put("button2.text", "Fixed");
     settings.PutLong("button2.size", 101);                  // given width, still on the grid -> 104
     settings.PutLong("button2.id", 7);
-    const std::vector<MessageButtonSpec> buttons = LayoutMessageButtons(settings, measure, metrics);
+    const std::vector<MessageButton> buttons = LayoutMessageButtons(settings, measure, metrics);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0].width, 68);
     EXPECT_EQ(buttons[1].width, 172);

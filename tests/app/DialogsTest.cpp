@@ -242,6 +242,7 @@ TEST(ProgressDisplay, ModalFormHasNoHideButton) {
     EXPECT_TRUE(modeless.HideButton()->isVisible());
     EXPECT_EQ(modeless.BreakButton()->Text(), "Cancel Task");
     EXPECT_EQ(modeless.HideButton()->Text(), "Hide Window");
+    EXPECT_EQ(modeless.BreakButton()->Hint(), "Stop the running task");
 }
 
 TEST_F(MessageDialogs, LinksInTheTextGoToTheProcessor) {

@@ -14,6 +14,7 @@
 #include "app/NotifyReceiver.h"
 #include "app/QELApp.h"
 #include "app/QELWindow.h"
+#include "ui/DCPool.h"
 #include "TestApplication.h"
 #include "core/Language.h"
 #include "core/Log.h"
@@ -86,6 +87,10 @@ TEST_F(Startup, FirstStartCreatesFoldersAndExitWritesTheFiles) {
     ASSERT_NE(app.MainWindow(), nullptr);
     EXPECT_TRUE(app.MainWindow()->isVisible());
     EXPECT_EQ(app.MainWindow()->windowTitle(), "Marlith Folvane");
+    ASSERT_NE(app.MessagePool(), nullptr);
+    EXPECT_EQ(app.MessagePool()->Props().GetString("name"), "MessagePool");
+    EXPECT_EQ(app.MessagePool()->Props().GetString("font.bold"), "font.1b");
+    EXPECT_EQ(app.MessagePool()->Props().GetString("color.back"), "#FFFFF0");
 
     const std::string log = ReadText(AppData("Folvane.log"));
     EXPECT_NE(log.find(">> Build=1.4.20.3 ; System="), std::string::npos) << log;

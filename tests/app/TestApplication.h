@@ -1,14 +1,7 @@
 #pragma once
 // The one QApplication of the test process (offscreen unless the environment names another
-// platform), made on first use.
+// platform), made on first use and deleted after the last test, so the libraries under it
+// free their caches before the leak checker looks.
 #include <QApplication>
-#include <cstdlib>
 
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
+QApplication& TestApplication();

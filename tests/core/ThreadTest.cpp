@@ -333,6 +333,45 @@ TEST(DThreadPoolTest, BoundedPoolKeepsToItsLimitAndEndsWhenAllFinished) {
     EXPECT_EQ(probe.deleted, 0);  // not the pool's
 }
 
+// Endless work that stops only when told to; the first one to run breaks the whole pool,
+// the way a progress hook inside a task stops a build.
+class BreakingThread : public DThread {
+public:
+    BreakingThread(DThreadPool& pool, std::atomic<bool>& breakSent) : pool_(pool), breakSent_(breakSent) {}
+    ~BreakingThread() override { StopAndWait(); }
+    bool Process() override {
+        if (!breakSent_.exchange(true)) pool_.Break();
+        std::this_thread::sleep_for(1ms);
+        return true;
+    }
+
+private:
+    DThreadPool& pool_;
+    std::atomic<bool>& breakSent_;
+};
+
+TEST(DThreadPoolTest, BreakFromInsideATaskStopsEveryTaskOfTheRun) {
+    for (int round = 0; round < 50; ++round) {
+        DThreadPool pool(true, 8);
+        std::atomic<bool> breakSent{false};
+        std::vector<std::unique_ptr<BreakingThread>> threads;
+        for (int i = 0; i < 6; ++i) {
+            threads.push_back(std::make_unique<BreakingThread>(pool, breakSent));
+            ASSERT_TRUE(pool.Add(threads.back().get()));
+        }
+        ASSERT_TRUE(pool.Start());
+        const auto giveUp = Clock::now() + 20s;
+        auto anyRunning = [&] {
+            if (pool.IsRunning()) return true;
+            for (auto& t : threads)
+                if (t->IsRunning()) return true;
+            return false;
+        };
+        while (anyRunning() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+        ASSERT_FALSE(anyRunning()) << "round " << round;  // endless tasks end only when broken
+    }
+}
+
 TEST(DThreadPoolTest, AddRefusesNullDuplicatesAndLateThreadsAndBadLimits) {
     PoolProbe probe;
     ProbeThread endless(probe, true), late(probe);

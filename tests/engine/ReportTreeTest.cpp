@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 #include <string>
 
@@ -124,6 +127,9 @@ TEST(ReportScanTest, BreakingStopsEveryTask) {
         ReportScan* running = nullptr;
         ProgressHook hook([&](int folders) {
             if (folders == 3) running->Break();
+            // Folders listed after the request are slowed down, so the whole tiny tree cannot
+            // be done before the request has reached every task.
+            if (folders > 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
         DItem root("/.");
         root.EnsureRecord();
