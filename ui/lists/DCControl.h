@@ -1,0 +1,159 @@
+#pragma once
+// What DCList and DCTree share: the settings and language texts the view hands over, the
+// owner and the one way commands reach it, the host window, the columns and their header,
+// the sort arrows, the print settings and the wait cursor.
+//
+// Settings ("name", "style", colours, fonts, "columns", "columns.width", "columns.hints",
+// "head.height", "horz.size" ...) are read when HostWindow builds the windows. Fonts are
+// named by the application's font names ("list.1", "buttNorm"); without one the control
+// uses the application's default font. Texts (the view's language section) give the bar's
+// labels and hints.
+//
+// Every command to the owner carries "from" = "name". Without an owner nothing is sent: the
+// control paints with its own colours and texts, never sorts, and shows no hints and no
+// owner menu items.
+#include <QFont>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DCHeader.h"
+#include "ui/ColourTable.h"
+#include "ui/export/DCPrintHandler.h"
+#include "core/Command.h"
+
+// The plain child window that holds a control's parts and reports its size changes.
+class DCHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit DCHost(QWidget* parent) : QWidget(parent) {}
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// Shows the wait cursor for as long as it lives.
+class DCWaitCursor {
+public:
+    DCWaitCursor();
+    ~DCWaitCursor();
+    DCWaitCursor(const DCWaitCursor&) = delete;
+    DCWaitCursor& operator=(const DCWaitCursor&) = delete;
+};
+
+class DCControl : public QObject, public DCPrintHandler, protected IDCHeaderOwner {
+    Q_OBJECT
+public:
+    explicit DCControl(const char* defaultName);
+    ~DCControl() override;
+
+    // The control's own settings, filled by the view before HostWindow.
+    DProps& Settings() { return settings_; }
+    const DProps& Settings() const { return settings_; }
+    // The language texts (usually the view's language section).
+    void SetTexts(const DProps& texts) { texts_.Assign(texts); }
+    const DProps& Texts() const { return texts_; }
+
+    DPropsCommand* Owner() const { return owner_; }
+    void SetOwner(DPropsCommand* owner) { owner_ = owner; }
+    std::string Name() const { return settings_.GetString("name", defaultName_); }
+    int Style() const { return settings_.GetInt("style", 0); }
+
+    // The host window, or null when the windows do not exist.
+    QWidget* Host() const { return host_; }
+    bool HasWindow() const { return !host_.isNull(); }
+    void Show(bool on);
+
+    // Sends command with "from" = the control's name; 0 when there is no owner.
+    std::intptr_t Send(std::string_view command, DProps& props) const;
+
+    // The arrows drawn on the sorted column's header item (ascending, descending). The
+    // program's "BAUP12" and "BADN12" are used until a view sets others.
+    void SetSortImages(const QPixmap& ascending, const QPixmap& descending);
+    void SetSortImages(std::string_view ascendingName, std::string_view descendingName);
+
+    int ColumnCount() const { return static_cast<int>(titles_.size()); }
+    std::string ColumnTitle(int column) const;
+    // Widths and left edges of the columns as laid out (edges has one more entry: the right
+    // edge of the last column).
+    const std::vector<int>& ColumnWidths() const { return widths_; }
+    const std::vector<int>& ColumnEdges() const { return edges_; }
+    // Right edge of the last column ("horz.size").
+    int HorzSize() const { return settings_.GetInt("horz.size", 0); }
+    DCHeader* Header() const { return header_; }
+
+    // Shows the wait cursor (on) until as many calls with off; for owners that answer a
+    // row store's "wait" command.
+    void ShowWait(bool on);
+
+    // Reads a colour setting ("#RRGGBB" or the stored number), else def.
+    Colour SettingColour(std::string_view key, Colour def) const;
+    // The named application font of a setting, else the application's default font.
+    QFont SettingFont(std::string_view key) const;
+
+signals:
+    // The host window is gone; the control keeps its settings and can be hosted again.
+    void detached();
+
+protected:
+    // Builds the host (and the header when the columns are known) in parent. The name, when
+    // not empty, becomes the "name" setting.
+    DCHost* CreateHost(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner);
+    // Lays out the header's columns for the host width (width list, last column
+    // stretched) and writes "horz.size".
+    void LayoutColumns(int hostWidth);
+    // Lets the windows go their own way: forgets the host and the remembered rectangles.
+    virtual void ForgetWindows();
+    // Deletes the host and its parts without any of their signals reaching the control.
+    // Derived controls call it first thing in their destructors, while they are whole.
+    void DestroyHost();
+    // The available header width for a host width.
+    int AvailableWidth(int hostWidth) const;
+    // Whether the header strip is shown and whether its items sort.
+    virtual bool HeaderShown() const = 0;
+    virtual bool HeaderSorts() const = 0;
+    // Columns get equal widths (a list in simple mode).
+    virtual bool EqualColumns() const { return false; }
+    // Re-sorts the rows after the owner took a new sort key.
+    virtual void Resort() = 0;
+    // The rows must be painted again (new column rectangles).
+    virtual void RepaintRows() = 0;
+    // The host changed its size.
+    virtual void LayoutHost() = 0;
+    // The vertical scroll bar width reserved right of the columns.
+    int ScrollBarWidth() const;
+    // Sends "error" with "type".
+    void ReportError(const char* type) const;
+
+    // IDCHeaderOwner
+    int HeaderSortState() override;
+    void HeaderClicked(int column) override;
+    void HeaderResizedByUser() override;
+    std::string HeaderHint(int column) const override;
+
+private:
+    void StoreWidths(const std::vector<int>& widths);
+
+    const char* defaultName_;
+    DProps settings_;
+    DProps texts_;
+    DPropsCommand* owner_ = nullptr;
+    QPointer<DCHost> host_;
+    DCHeader* header_ = nullptr;
+    std::vector<std::string> titles_;
+    std::vector<std::string> hints_;
+    std::vector<int> widths_;
+    std::vector<int> edges_{0};
+    QPixmap ascending_;
+    QPixmap descending_;
+    int waits_ = 0;
+};
+
+// A poster for DCListData::SetInterfacePoster: hands work to the thread of context (the
+// interface thread) as a queued call; work for a context that is gone is dropped.
+std::function<void(std::function<void()>)> InterfaceThreadPoster(QObject* context);

@@ -1,0 +1,133 @@
+#include "DCHeader.h"
+
+#include <QAbstractTableModel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/UiResources.h"
+
+// Sections without rows: the header only needs titles.
+class DCColumnModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetTitles(const std::vector<std::string>& titles) {
+        beginResetModel();
+        titles_.clear();
+        for (const std::string& title : titles) titles_.push_back(ToQString(title));
+        endResetModel();
+    }
+    int rowCount(const QModelIndex&) const override { return 0; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+    }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(titles_.size())) return {};
+        if (role == Qt::DisplayRole) return titles_[static_cast<size_t>(section)];
+        if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+
+private:
+    std::vector<QString> titles_;
+};
+
+QPixmap TransparentOnTopLeft(const QPixmap& pixmap) {
+    if (pixmap.isNull()) return pixmap;
+    const QColor corner = pixmap.toImage().pixelColor(0, 0);
+    return corner.alpha() == 255 ? KeyOutColour(pixmap, corner) : pixmap;
+}
+
+DCHeader::DCHeader(IDCHeaderOwner& owner, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), owner_(owner), model_(new DCColumnModel(this)) {
+    setModel(model_);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setStretchLastSection(false);
+    setMinimumSectionSize(0);
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(false);
+    setMouseTracking(true);
+    connect(this, &QHeaderView::sectionResized, this, &DCHeader::OnSectionResized);
+}
+
+DCHeader::~DCHeader() = default;
+
+void DCHeader::SetTitles(const std::vector<std::string>& titles) { model_->SetTitles(titles); }
+
+void DCHeader::SetWidths(const std::vector<int>& widths) {
+    settingWidths_ = true;
+    for (int i = 0; i < count() && i < static_cast<int>(widths.size()); ++i)
+        resizeSection(i, std::max(widths[static_cast<size_t>(i)], 0));
+    settingWidths_ = false;
+}
+
+std::vector<int> DCHeader::Widths() const {
+    std::vector<int> widths;
+    for (int i = 0; i < count(); ++i) widths.push_back(sectionSize(i));
+    return widths;
+}
+
+void DCHeader::SetSortImages(const QPixmap& ascending, const QPixmap& descending) {
+    ascending_ = TransparentOnTopLeft(ascending);
+    descending_ = TransparentOnTopLeft(descending);
+    viewport()->update();
+}
+
+void DCHeader::OnSectionResized() {
+    if (pressed_ && !settingWidths_) draggedDivider_ = true;
+}
+
+void DCHeader::paintEvent(QPaintEvent* event) {
+    paintSortState_ = owner_.HeaderSortState();
+    QHeaderView::paintEvent(event);
+}
+
+void DCHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    if (std::abs(paintSortState_) != logicalIndex + 1) return;
+    const QPixmap& arrow = paintSortState_ > 0 ? ascending_ : descending_;
+    if (arrow.isNull()) return;
+    const QSizeF arrowSize = arrow.deviceIndependentSize();
+    const QString title = model_->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int titleWidth = fontMetrics().horizontalAdvance(title);
+    // The arrow would cover the title: leave it out.
+    if (rect.width() - titleWidth <= 1.5 * arrowSize.width()) return;
+    const QPointF place(rect.right() + 1 - 2 - arrowSize.width(), rect.top() + (rect.height() - arrowSize.height()) / 2.0);
+    painter->drawPixmap(place, arrow);
+}
+
+void DCHeader::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    draggedDivider_ = false;
+    pressedSection_ = logicalIndexAt(event->position().toPoint());
+    QHeaderView::mousePressEvent(event);
+}
+
+void DCHeader::mouseReleaseEvent(QMouseEvent* event) {
+    QHeaderView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    if (draggedDivider_) {
+        draggedDivider_ = false;
+        owner_.HeaderResizedByUser();
+        return;
+    }
+    const int section = logicalIndexAt(event->position().toPoint());
+    // A press on a divider that did not move is no click on a section.
+    if (section >= 0 && section == pressedSection_ && cursor().shape() != Qt::SplitHCursor)
+        owner_.HeaderClicked(section);
+}
+
+bool DCHeader::QueryHint(const QPoint& local, HintText& out) const {
+    const int section = logicalIndexAt(local);
+    if (section < 0) return false;
+    std::string hint = owner_.HeaderHint(section);
+    if (hint.empty()) return false;
+    out.head.clear();
+    out.text = hint;
+    return true;
+}
