@@ -16,6 +16,13 @@ char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool NamesEqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
@@ -100,13 +107,21 @@ bool FirstQuoted(std::string_view text, std::string_view& content) {
     return true;
 }
 
+// Lists rarely repeat a name (RenamePrefix can make them do so); a quadratic check over a
+// handful of entries is cheaper than copying entry by entry.
+template <typename EntryList>
+bool HasRepeatedNames(const EntryList& entries) {
+    for (size_t i = 1; i < entries.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (entries[i].name.size() == entries[j].name.size() && NamesEqualFolded(entries[i].name, entries[j].name))
+                return true;
+    return false;
+}
+
 }  // namespace
 
 bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
+    return NamesEqualFolded(a, b);
 }
 
 bool NameHasPrefix(std::string_view name, std::string_view prefix) {
@@ -549,11 +564,21 @@ DProps& DProps::Assign(const DProps& source) {
         label = source.label_;
     }
     DAutoLock guard(lock_);
-    entries_.clear();
-    for (Entry& e : copied) SetUnlocked(e.name, e.value, e.comment, true);
+    if (HasRepeatedNames(copied)) {
+        // Entries added one by one, so a later repeat of a name overwrites the first.
+        entries_.clear();
+        for (Entry& e : copied) SetUnlocked(e.name, e.value, e.comment, true);
+    } else {
+        entries_ = std::move(copied);
+    }
     name_ = std::move(name);
     label_ = std::move(label);
     return *this;
+}
+
+void DProps::Reserve(int count) {
+    DAutoLock guard(lock_);
+    if (count > 0) entries_.reserve(static_cast<size_t>(count));
 }
 
 // ---------------------------------------------------------------- OBJProps

@@ -150,6 +150,8 @@ public:
 
     // Replaces every entry, the name and the label with the source's (not the parent link).
     DProps& Assign(const DProps& source);
+    // Room for count entries, so a list filled once is allocated once.
+    void Reserve(int count);
 
     void SetParent(const DProps* parent) { parent_ = parent; }
     const DProps* Parent() const { return parent_; }

@@ -138,7 +138,7 @@ DItem* DItem::Delete(DItem* item) {
 }
 
 EntryRecord& DItem::EnsureRecord() {
-    if (!record_) record_ = std::make_unique<EntryRecord>();
+    if (!record_) record_.emplace();
     return *record_;
 }
 

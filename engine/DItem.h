@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,9 +51,9 @@ public:
     static DItem* Delete(DItem* item);
 
     // Record (the data block of folder and pseudo items).
-    bool HasRecord() const { return record_ != nullptr; }
-    EntryRecord* Record() { return record_.get(); }
-    const EntryRecord* Record() const { return record_.get(); }
+    bool HasRecord() const { return record_.has_value(); }
+    EntryRecord* Record() { return record_ ? &*record_ : nullptr; }
+    const EntryRecord* Record() const { return record_ ? &*record_ : nullptr; }
     EntryRecord& EnsureRecord();
     void SetRecord(const EntryRecord& record);
     void DropRecord() { record_.reset(); }
@@ -103,7 +104,9 @@ private:
     DItem* last_ = nullptr;
     DItem* prev_ = nullptr;
     DItem* next_ = nullptr;
-    std::unique_ptr<EntryRecord> record_;
+    // Held in place: every folder item has one, and a separate allocation per item costs
+    // more than the few unused bytes of the items that have none.
+    std::optional<EntryRecord> record_;
     std::array<std::unique_ptr<UBaseObject>, kAttachmentSlots> attachments_;
     std::vector<std::function<void(DItem*)>> releaseCallbacks_;
 };

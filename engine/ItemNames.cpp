@@ -36,20 +36,13 @@ void SetItemNameProps(DItem& item, std::string_view path, std::string_view repor
 }
 
 void SetNewItemPathAndNames(DItem& item, std::string_view path, std::string_view reportFolder) {
-    // Reports have an item per folder: the three entries are copied in as one list, which
-    // allocates the item's list once at its final size instead of growing it three times.
-    thread_local DProps entries = [] {
-        DProps list;
-        list.Put("path", "");
-        list.Put("name", "");
-        list.Put("base", "");
-        return list;
-    }();
+    // Every folder of a report gets these three entries: the list is allocated once at its
+    // final size.
     const ItemNameParts parts = SplitItemPath(path, reportFolder);
-    entries.SetValueAt(0, path);
-    entries.SetValueAt(1, parts.name);
-    entries.SetValueAt(2, parts.base);
-    item.props.Assign(entries);
+    item.props.Reserve(item.props.Count() + 3);
+    item.props.PutString("path", std::string(path));
+    item.props.PutString("name", std::string(parts.name));
+    item.props.PutString("base", std::string(parts.base));
 }
 
 void SetItemNames(DItem& root, std::string_view reportFolder) {

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
                     prior == 0 ? "background" : "full load", stats, seconds,
                     static_cast<long long>(progress.Folders()), static_cast<long long>(tree->Record()->Files()),
                     static_cast<unsigned long long>(tree->Record()->size), folderItems, pseudoItems);
+        // After the last run the process ends: the system takes the memory back at once, as
+        // a command-line scan does, instead of freeing the tree item by item.
+        if (run + 1 == repeat) (void)tree.release();
     }
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
