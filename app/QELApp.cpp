@@ -22,6 +22,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Product.h"
+#include "history/HistoryFolders.h"
 #include "platform/Memory.h"
 #include "platform/SystemFolders.h"
 #include "ui/ColourTable.h"
@@ -280,9 +281,10 @@ bool QELApp::SaveFolderOptions() {
 }
 
 void QELApp::CleanupTemporaryFiles() {
-    if (tempFolder_.empty()) return;
-    if (appfolders::CleanFolderFiles(tempFolder_, setup_.environment.uid) < 0)
+    if (!tempFolder_.empty() && appfolders::CleanFolderFiles(tempFolder_, setup_.environment.uid) < 0)
         AppLog().Message("Cannot clean up temporary files in " + tempFolder_, "ERR >> ");
+    // Snapshot data files left beside their containers, and unfinished snapshot writes.
+    if (!dataFolder_.empty()) CleanTemporarySnapshotFiles(DataFile("HISTORY"));
 }
 
 // ---------------------------------------------------------------------------------------

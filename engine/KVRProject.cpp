@@ -16,6 +16,7 @@
 #include "engine/ReportIdentity.h"
 #include "engine/ReportScan.h"
 #include "history/KVRHistory.h"
+#include "platform/AppFolders.h"
 #include "stats/KVRStats.h"
 
 namespace {
@@ -60,16 +61,8 @@ void KVRProject::MakeFileListing() {
 }
 
 std::string KVRProject::DefaultHistoryRoot() {
-    // Relative XDG paths are to be ignored, as the XDG rules say.
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        dataHome = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        dataHome = std::string(home) + "/.local/share";
-    } else {
-        return {};
-    }
-    return dataHome + "/" + product::kMaker + "/" + product::kWord + "/HISTORY";
+    const std::string dataFolder = appfolders::DataFolderPath(appfolders::Environment::FromProcess());
+    return dataFolder.empty() ? std::string() : appfolders::JoinPath(dataFolder, "HISTORY");
 }
 
 // --- Receivers ---

@@ -151,6 +151,23 @@ TEST_F(Startup, FolderOptionsSurviveARestart) {
     app.Exit(0, true);
 }
 
+TEST_F(Startup, LeftoverSnapshotDataFilesBesideTheirContainersAreRemoved) {
+    const std::string folder = AppData("HISTORY/0000ABCD");
+    fs::create_directories(folder);
+    const std::string stem = folder + "/2026.12.13-10.00.00.000.0.2.0.dat";
+    std::ofstream(stem) << "leftover";
+    std::ofstream(stem + ".bin") << "container";
+    const std::string lone = folder + "/2026.12.12-10.00.00.000.0.2.0.dat";
+    std::ofstream(lone) << "only copy";
+
+    QELApp app(MakeSetup());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_FALSE(fs::exists(stem));          // a reader's copy beside its container
+    EXPECT_TRUE(fs::exists(stem + ".bin"));
+    EXPECT_TRUE(fs::exists(lone));           // the only copy of a snapshot stays
+    app.Exit(0, true);
+}
+
 TEST_F(Startup, PlantedTemporaryFolderIsRefusedAndLeftAlone) {
     TempFolder elsewhere;
     std::ofstream(elsewhere.File("precious.txt")) << "keep me";
