@@ -4,21 +4,9 @@
 
 #include <algorithm>
 
-std::string MarkupEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+#include "core/TextEscape.h"
+
+std::string MarkupEscape(std::string_view text) { return EscapeXmlText(text, "&apos;"); }
 
 std::string PrepareMarkup(std::string_view text, const char* colourProperty) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);

@@ -6,6 +6,7 @@
 
 #include "core/Command.h"
 #include "core/Settings.h"
+#include "core/TextEscape.h"
 
 namespace {
 
@@ -190,21 +191,7 @@ void CopyPassedSettings(DProps& printSettings, const DProps* settings) {
 
 }  // namespace
 
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string HtmlEscape(std::string_view text) { return EscapeXmlText(text); }
 
 std::string ListHtml(const IExportList& list, DProps& printSettings, const DProps* settings, bool append) {
     if (!list.ExportWindowExists()) return {};
