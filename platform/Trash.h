@@ -1,5 +1,5 @@
 #pragma once
-// Moving files to the user's trash (the freedesktop trash specification, through GIO), so a
+// Moving files to the user's trash (the freedesktop trash, through GIO), so a
 // deletion can be undone from the desktop's trash folder.
 #include <string>
 
