@@ -11,6 +11,7 @@
 
 #include "core/Language.h"
 #include "core/SettingsStore.h"
+#include "engine/KVRProject.h"
 #include "platform/AppFolders.h"
 
 namespace {
@@ -58,4 +59,8 @@ std::string FolderProblem(const std::string& path) {
     if (!folder) return std::strerror(errno);
     ::closedir(folder);
     return {};
+}
+
+void WaitForBuild(KVRProject& report) {
+    while (report.IsRunning()) DThread::Wait(2, 1);
 }

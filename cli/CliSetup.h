@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class KVRProject;
+
 struct CliContext {
     std::string dataFolder;   // the application data folder; empty when none is known
     std::string historyRoot;  // its "HISTORY" folder
@@ -22,3 +24,7 @@ std::string AbsolutePath(std::string_view argument);
 // Empty when path is a folder that can be listed; else why not ("no such folder",
 // "not a folder", "Permission denied" ...).
 std::string FolderProblem(const std::string& path);
+
+// Waits for a report's build started without waiting. The report's own wait looks every
+// 100 ms, which is most of the time a small folder takes from the command line.
+void WaitForBuild(KVRProject& report);

@@ -234,7 +234,9 @@ int RunCompare(const Arguments& args, const CliContext& context) {
     props.PutLong("track", 0);
     props.PutLong("temp", 1);
     props.Put("marquee", "1");
-    if (!report.Build(false) || !report.Root()) return Fail("cannot scan " + request.folder);
+    if (!report.Build(true)) return Fail("cannot scan " + request.folder);
+    WaitForBuild(report);
+    if (!report.Root()) return Fail("cannot scan " + request.folder);
     progress.Clear();
     if (report.Root()->props.Has("error"))
         return Fail("cannot scan " + request.folder + ": " + report.Root()->props.GetString("error.text"));

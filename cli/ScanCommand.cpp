@@ -134,7 +134,8 @@ int RunScan(const Arguments& args, const CliContext& context) {
         props.Put("marquee", "1");
     }
 
-    if (!report.Build(false)) return Fail("cannot scan " + request.folder);
+    if (!report.Build(true)) return Fail("cannot scan " + request.folder);
+    WaitForBuild(report);
     progress.Clear();
     DItem* root = report.Root();
     if (!root) return Fail("cannot scan " + request.folder);
