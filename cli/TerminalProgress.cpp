@@ -3,7 +3,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 
 #include "engine/ProgressDisplay.h"
 
@@ -32,9 +34,27 @@ void WriteToTerminal(const std::string& text) {
     }
 }
 
+// Whether a progress line stands on the terminal, for the signal handler.
+std::atomic<bool> lineShown{false};
+
+// Ctrl-C ends the program as usual (nothing half-written is left: results are written in
+// one piece at the end), but first takes the progress line away so the prompt starts clean.
+void ClearLineAndStop(int signal) {
+    if (lineShown.load()) {
+        const char clear[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, clear, sizeof clear - 1);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 }  // namespace
 
-TerminalProgress::TerminalProgress(bool enabled) : enabled_(enabled) {}
+TerminalProgress::TerminalProgress(bool enabled) : enabled_(enabled) {
+    if (!enabled_) return;
+    std::signal(SIGINT, ClearLineAndStop);
+    std::signal(SIGTERM, ClearLineAndStop);
+}
 
 TerminalProgress::~TerminalProgress() { Clear(); }
 
@@ -59,6 +79,7 @@ void TerminalProgress::Clear() {
     std::lock_guard guard(mutex_);
     if (drawn_) WriteToTerminal("\r\033[K");
     drawn_ = false;
+    lineShown.store(false);
 }
 
 void TerminalProgress::DrawLocked(bool force) {
@@ -69,6 +90,7 @@ void TerminalProgress::DrawLocked(bool force) {
     if (!counts_.empty()) text += (text.empty() ? "" : "  ") + counts_;
     WriteToTerminal("\r" + FitLine(text, TerminalWidth() - 1) + "\033[K");
     drawn_ = true;
+    lineShown.store(true);
 }
 
 std::string TerminalProgress::FitLine(std::string_view text, int width) {

@@ -185,4 +185,26 @@ TEST_F(ScanCommandTest, FailuresExitWithOneLineAndTouchNothing) {
     EXPECT_FALSE(std::filesystem::exists(cli.DataFolder() + "/HISTORY"));
 }
 
+TEST_F(ScanCommandTest, UnreadableFoldersAreReportedAndTheScanGoesOn) {
+    tree.Folder("root/locked");
+    tree.File("root/locked/secret.txt", 99);
+    ::chmod(tree.Path("root/locked").c_str(), 0);
+
+    const CliResult result = cli.RunAsNobody({"scan", root, "--format=json", "--stats=0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string error;
+    const auto json = ParseStrictJson(result.out, &error);
+    ASSERT_TRUE(json) << error;
+    const JsonValue* locked = Child((*json)["root"], "locked");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_NE((*locked)["error"].text.find("denied"), std::string::npos) << (*locked)["error"].text;
+    EXPECT_EQ((*json)["root"]["size"].Int(), 3000 + 10 + 100 + 50 + 7);
+    EXPECT_FALSE((*json)["root"].Has("error"));
+
+    // A report folder that cannot be read at all is a failure.
+    const CliResult top = cli.RunAsNobody({"scan", tree.Path("root/locked")});
+    EXPECT_EQ(top.exitCode, 1);
+    EXPECT_NE(top.err.find("denied"), std::string::npos) << top.err;
+}
+
 }  // namespace
