@@ -70,6 +70,11 @@ std::intptr_t TerminalProgress::OnCommand(std::string_view command, DProps* prop
     std::lock_guard guard(mutex_);
     if (props->Has(progress::kStatus1)) stage_ = props->GetString(progress::kStatus1);
     if (props->Has(progress::kStatus2)) counts_ = props->GetString(progress::kStatus2);
+    // A share goes with the counts when the job knows how much to expect (a folder scanned
+    // before); past its expectation it runs on without one.
+    if (props->Has(progress::kMarquee)) percent_ = -1;
+    else if (props->Has(progress::kStatus2) && props->Has(progress::kDPos))
+        percent_ = static_cast<int>(props->GetDouble(progress::kDPos, 0) * 100.0);
     DrawLocked(false);
     return 1;
 }
@@ -88,6 +93,7 @@ void TerminalProgress::DrawLocked(bool force) {
     lastDrawMs_ = now;
     std::string text = stage_;
     if (!counts_.empty()) text += (text.empty() ? "" : "  ") + counts_;
+    if (percent_ >= 0) text += "  " + std::to_string(percent_) + "%";
     WriteToTerminal("\r" + FitLine(text, TerminalWidth() - 1) + "\033[K");
     drawn_ = true;
     lineShown.store(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The progress line of a running scan, search or comparison: one line on standard error,
-// redrawn in place, with the stage (which names the folder) and the counts the engine
-// reports. It is drawn only on a terminal and never with --quiet, so scripts and pipes see
+// redrawn in place, with the stage (which names the folder), the counts the engine reports
+// and, when it knows what to expect, the share done. It is drawn only on a terminal and never with --quiet, so scripts and pipes see
 // nothing but the result.
 //
 // It is the engine's progress display: jobs send it "update" records from their threads
@@ -35,6 +35,7 @@ private:
     std::mutex mutex_;
     std::string stage_;
     std::string counts_;
+    int percent_ = -1;  // -1: no expectation
     std::int64_t lastDrawMs_ = 0;
     bool drawn_ = false;
 };
