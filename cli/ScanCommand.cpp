@@ -105,10 +105,11 @@ int RunScan(const Arguments& args, const CliContext& context) {
     if (request.save && context.historyRoot.empty())
         return Fail("cannot save: no application data folder (neither XDG_DATA_HOME nor HOME is set)");
 
-    KVRProject report(nullptr, context.historyRoot);
+    // The receivers outlive the report: it still posts when it is destroyed.
     NotifyQueue notifications;
-    report.SetNotifyChannel(&notifications);
     TerminalProgress progress(TerminalProgress::Wanted(request.quiet));
+    KVRProject report(nullptr, context.historyRoot);
+    report.SetNotifyChannel(&notifications);
     report.SetProgressDisplay(&progress);
 
     DProps& props = report.Props();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -54,6 +55,10 @@ private:
         std::vector<std::string> env = {"HOME=" + home_.Root(), "XDG_DATA_HOME=" + home_.Path("data"),
                                         "XDG_RUNTIME_DIR=" + home_.Path("runtime"), "LC_ALL=C", "TZ=UTC",
                                         "PATH=/usr/bin:/bin"};
+        // A sanitizer build checks the program with the test's own settings (suppressions
+        // of GLib's one-time caches among them).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         std::vector<std::string> argv = {FOLVANE_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> argPointers, envPointers;
