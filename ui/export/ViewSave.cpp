@@ -95,33 +95,6 @@ std::optional<SaveTarget> AskTarget(const ViewSaveRequest& request, const Export
     }
 }
 
-// The settings the control's writer gets.
-DProps WriterSettings(const ViewSaveRequest& request, ExportFormat format, bool selectedOnly) {
-    DProps settings;
-    settings.PutLong("selected", selectedOnly ? 1 : 0);
-    settings.Put("title", request.title);
-    settings.Put("subtitle", request.subtitle);
-    if (format != ExportFormat::Html) return settings;
-
-    std::optional<std::string_view> meta = FindResource("INSTALL", "META.TXT");
-    settings.Put("html.head.meta", meta && !meta->empty() ? *meta : std::string_view("<meta charset=\"utf-8\"/>"));
-    std::optional<std::string_view> style = FindResource("INSTALL", "STYLE.TXT");
-    if (style && !style->empty()) settings.Put("html.head.style", *style);
-    settings.Put("html.class.table", "border");
-    if (request.htmlColumns) settings.Put("html.columns", *request.htmlColumns);
-    if (request.rowClasses) {
-        settings.Put("html.class.row-0", "row-0");
-        settings.Put("html.class.row-1", "row-1");
-    }
-    settings.Put("html.class.title", "title");
-    settings.Put("html.class.subtitle", "subtitle");
-    settings.Put("html.class.header", "header");
-    settings.Put("html.insert.signature", kExportEndMarker);
-    std::string copyright = LangText("dialog.about", "copyright", "Copyright (C) Marlith. All rights reserved.");
-    settings.Put("copyright", std::string(product::kTitle) + " " + product::kVersionText + " " + copyright);
-    return settings;
-}
-
 // A symbolic link keeps pointing at the export: the file it names is the one replaced.
 std::string ResolveLink(const std::string& path) {
     struct stat st {};
@@ -191,6 +164,32 @@ ViewSaveResult SaveModal(const ViewSaveRequest& request, const ExportSaveUi& ui)
 }
 
 }  // namespace
+
+DProps WriterSettings(const ViewSaveRequest& request, ExportFormat format, bool selectedOnly) {
+    DProps settings;
+    settings.PutLong("selected", selectedOnly ? 1 : 0);
+    settings.Put("title", request.title);
+    settings.Put("subtitle", request.subtitle);
+    if (format != ExportFormat::Html) return settings;
+
+    std::optional<std::string_view> meta = FindResource("INSTALL", "META.TXT");
+    settings.Put("html.head.meta", meta && !meta->empty() ? *meta : std::string_view("<meta charset=\"utf-8\"/>"));
+    std::optional<std::string_view> style = FindResource("INSTALL", "STYLE.TXT");
+    if (style && !style->empty()) settings.Put("html.head.style", *style);
+    settings.Put("html.class.table", "border");
+    if (request.htmlColumns) settings.Put("html.columns", *request.htmlColumns);
+    if (request.rowClasses) {
+        settings.Put("html.class.row-0", "row-0");
+        settings.Put("html.class.row-1", "row-1");
+    }
+    settings.Put("html.class.title", "title");
+    settings.Put("html.class.subtitle", "subtitle");
+    settings.Put("html.class.header", "header");
+    settings.Put("html.insert.signature", kExportEndMarker);
+    std::string copyright = LangText("dialog.about", "copyright", "Copyright (C) Marlith. All rights reserved.");
+    settings.Put("copyright", std::string(product::kTitle) + " " + product::kVersionText + " " + copyright);
+    return settings;
+}
 
 ViewSaveResult RunViewSave(const ViewSaveRequest& request, const ExportSaveUi& ui) {
     if (!request.control) return {};

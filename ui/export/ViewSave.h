@@ -85,6 +85,11 @@ struct ViewSaveResult {
 
 ViewSaveResult RunViewSave(const ViewSaveRequest& request, const ExportSaveUi& ui);
 
+// The settings a control's writer gets for this save: title and subtitle, and for HTML the
+// page's meta and style resources, its classes, end marker and footer. Also for callers that
+// write pages without the dialogs (folvane-cli).
+DProps WriterSettings(const ViewSaveRequest& request, ExportFormat format, bool selectedOnly);
+
 // The click position a "ctrl.save" command carries ("cursor.x", "cursor.y"), if any.
 std::optional<ScreenPoint> SaveCursor(const DProps& ctrlSave);
 

@@ -1,0 +1,65 @@
+#include "OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "core/FileUtil.h"
+
+namespace {
+
+bool IsSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+std::string WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+std::string WriteInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string problem = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    return problem;
+}
+
+}  // namespace
+
+std::string OutputProblem(const std::string& path) {
+    if (path.empty()) return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "is a folder";
+        return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    }
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) != 0) return "no such folder: " + folder;
+    if (!S_ISDIR(st.st_mode)) return "not a folder: " + folder;
+    return ::access(folder.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
+std::string WriteOutput(const std::string& path, std::string_view bytes) {
+    if (path.empty()) {
+        std::string problem = WriteAll(STDOUT_FILENO, bytes);
+        return problem;
+    }
+    if (IsSpecialFile(path)) return WriteInPlace(path, bytes);
+    std::string problem = OutputProblem(path);
+    if (!problem.empty()) return problem;
+    return WriteFileAtomically(path, bytes) ? std::string() : "cannot write the file";
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The three outputs of `scan`.
+#include <string>
+
+#include "ScanTree.h"
+
+// For a terminal: the folder's totals, its folders largest first (indented by level) with
+// size, size on disk, files, newest modification and share of the parent; then the
+// statistics table.
+std::string ScanText(const ScanResult& result);
+// One JSON object (see `folvane-cli scan --help`).
+std::string ScanJson(const ScanResult& result);
+// A whole page as the program exports it: the folder tree, then the statistics table.
+std::string ScanHtml(const ScanResult& result);
