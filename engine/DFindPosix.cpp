@@ -95,9 +95,7 @@ bool DFindPosix::ReadNames(const std::string& path) {
     // by a link meanwhile fails instead of leading elsewhere.
     dirFd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd_ < 0) return false;
-    struct stat st {};
-    if (::fstat(dirFd_, &st) != 0) return false;
-    dirDevice_ = st.st_dev;
+    dirDevice_.reset();
     if (buffer_.size() != kReadBufferSize) buffer_.resize(kReadBufferSize);
     for (;;) {
         const ssize_t n = ::getdents64(dirFd_, buffer_.data(), buffer_.size());
@@ -123,6 +121,16 @@ bool DFindPosix::ReadNames(const std::string& path) {
     return true;
 }
 
+std::optional<dev_t> DFindPosix::DirDevice() {
+    // Asked only when a subfolder is met: most folders of a tree have none.
+    if (!dirDevice_) {
+        struct stat st {};
+        if (::fstat(dirFd_, &st) != 0) return std::nullopt;
+        dirDevice_ = st.st_dev;
+    }
+    return dirDevice_;
+}
+
 bool DFindPosix::MaskAccepts(const char* name) const {
     return MatchesEverything(mask_) || ::fnmatch(mask_.c_str(), name, FNM_CASEFOLD) == 0;
 }
@@ -138,7 +146,11 @@ const EntryRecord& DFindPosix::Advance() {
             return Finish(ErrorCodeFromErrno(errno, ErrnoSubject::File));
         }
         entry.name = std::string_view(name, listed.length);
-        if (S_ISDIR(entry.mode) && entry.device != dirDevice_) entry.mountPoint = true;
+        if (S_ISDIR(entry.mode) && !entry.mountPoint) {
+            const std::optional<dev_t> device = DirDevice();
+            if (!device) return Finish(ErrorCodeFromErrno(errno, ErrnoSubject::Path));
+            if (entry.device != *device) entry.mountPoint = true;
+        }
         if (fileSystem_) fileSystem_->FillEntry(record_, &entry);
         else FillEntryRecord(record_, entry, cluster_);
         if (!(TypeMaskBit(record_) & typeMask_)) continue;

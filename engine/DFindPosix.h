@@ -6,6 +6,9 @@
 //
 // The mask ("*.*", "*" or empty: everything) is matched against the whole name without
 // regard to ASCII case.
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +35,14 @@ private:
 
     bool ReadNames(const std::string& path);
     bool MaskAccepts(const char* name) const;
+    std::optional<dev_t> DirDevice();
     const EntryRecord& Advance();
     // Ends the listing with the error code (0: none) and answers the cleared record.
     const EntryRecord& Finish(int errorCode);
 
     DFileSystem* fileSystem_;
     int dirFd_ = -1;
-    dev_t dirDevice_ = 0;
+    std::optional<dev_t> dirDevice_;  // the folder's own device, read when first needed
     std::string mask_;
     int typeMask_ = kFindAll;
     std::int64_t cluster_ = 4096;
