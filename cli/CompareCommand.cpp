@@ -151,9 +151,7 @@ struct CompareRequest {
     std::string folder;
     int snapshot = -1;  // with --latest 0
     std::string otherFolder;
-    std::string format = "text";
-    std::string output;
-    bool quiet = false;
+    OutputOptions out;  // --format, --output, --quiet
 };
 
 std::string ReadRequest(const Arguments& args, CompareRequest& request) {
@@ -171,14 +169,7 @@ std::string ReadRequest(const Arguments& args, CompareRequest& request) {
         if (args.Value("folder").empty()) return "--folder needs a folder";
         request.otherFolder = AbsolutePath(args.Value("folder"));
     }
-    if (args.Has("format")) {
-        auto format = CheckChoice(args.Value("format"), {"text", "json"});
-        if (!format) return "--format must be 'text' or 'json'";
-        request.format = *format;
-    }
-    request.output = args.Value("output");
-    if (args.Has("output") && request.output.empty()) return "--output needs a file name";
-    request.quiet = args.Has("quiet");
+    if (std::string problem = ReadOutputOptions(args, {"text", "json"}, request.out); !problem.empty()) return problem;
     return {};
 }
 
@@ -210,8 +201,7 @@ int RunCompare(const Arguments& args, const CliContext& context) {
     if (!request.otherFolder.empty())
         if (std::string problem = FolderProblem(request.otherFolder); !problem.empty())
             return Fail("cannot scan " + request.otherFolder + ": " + problem);
-    if (std::string problem = OutputProblem(request.output); !problem.empty())
-        return Fail("cannot write " + request.output + ": " + problem);
+    if (std::string problem = OutputFailure(request.out.output); !problem.empty()) return Fail(problem);
     // A missing snapshot is found out before the scan, not after it.
     if (request.snapshot >= 0) {
         const HistoryListing listing = ListHistory(request.folder, context.historyRoot);
@@ -222,7 +212,7 @@ int RunCompare(const Arguments& args, const CliContext& context) {
                                   std::to_string(listing.snapshots.size()) + ")");
     }
 
-    TerminalProgress progress(TerminalProgress::Wanted(request.quiet));
+    TerminalProgress progress(TerminalProgress::Wanted(request.out.quiet));
     // The fresh scan of the folder, as the program's comparison makes it: a report never
     // saved to history, without statistics.
     KVRProject report(nullptr, context.historyRoot);
@@ -269,9 +259,7 @@ int RunCompare(const Arguments& args, const CliContext& context) {
     }
     CollectChanges(*result, comparison.changes);
 
-    const std::string text = request.format == "json" ? ComparisonJson(comparison) : ComparisonText(comparison);
-    if (std::string problem = WriteOutput(request.output, text); !problem.empty())
-        return Fail("cannot write " + (request.output.empty() ? std::string("the result") : request.output) + ": " +
-                    problem);
+    const std::string text = request.out.format == "json" ? ComparisonJson(comparison) : ComparisonText(comparison);
+    if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
     return exitcode::kDone;
 }

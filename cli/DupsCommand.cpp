@@ -19,9 +19,7 @@ constexpr std::string_view kCommand = "dups";
 
 struct DupsRequest {
     std::vector<std::string> folders;
-    std::string format = "text";
-    std::string output;
-    bool quiet = false;
+    OutputOptions out;  // --format, --output, --quiet
 };
 
 // Sets the search's criteria and exclusions in the global settings, where the engine reads
@@ -59,14 +57,7 @@ std::string SetSearchSettings(const Arguments& args) {
 std::string ReadRequest(const Arguments& args, DupsRequest& request) {
     if (args.Positionals().empty()) return "dups needs at least one FOLDER";
     for (const std::string& folder : args.Positionals()) request.folders.push_back(AbsolutePath(folder));
-    if (args.Has("format")) {
-        auto format = CheckChoice(args.Value("format"), {"text", "json"});
-        if (!format) return "--format must be 'text' or 'json'";
-        request.format = *format;
-    }
-    request.output = args.Value("output");
-    if (args.Has("output") && request.output.empty()) return "--output needs a file name";
-    request.quiet = args.Has("quiet");
+    if (std::string problem = ReadOutputOptions(args, {"text", "json"}, request.out); !problem.empty()) return problem;
     return SetSearchSettings(args);
 }
 
@@ -146,10 +137,9 @@ int RunDups(const Arguments& args, const CliContext& context) {
     for (const std::string& folder : request.folders)
         if (std::string problem = FolderProblem(folder); !problem.empty())
             return Fail("cannot search " + folder + ": " + problem);
-    if (std::string problem = OutputProblem(request.output); !problem.empty())
-        return Fail("cannot write " + request.output + ": " + problem);
+    if (std::string problem = OutputFailure(request.out.output); !problem.empty()) return Fail(problem);
 
-    TerminalProgress progress(TerminalProgress::Wanted(request.quiet));
+    TerminalProgress progress(TerminalProgress::Wanted(request.out.quiet));
     KVRDuplicates engine;
     engine.SetSearchFolders(request.folders);
     engine.State().PutPointer("progress", static_cast<DPropsCommand*>(&progress));
@@ -157,9 +147,7 @@ int RunDups(const Arguments& args, const CliContext& context) {
     progress.Clear();
     if (!finished) return Fail("the search was cancelled");
 
-    const std::string text = request.format == "json" ? DupsJson(engine) : DupsText(engine);
-    if (std::string problem = WriteOutput(request.output, text); !problem.empty())
-        return Fail("cannot write " + (request.output.empty() ? std::string("the result") : request.output) + ": " +
-                    problem);
+    const std::string text = request.out.format == "json" ? DupsJson(engine) : DupsText(engine);
+    if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
     return exitcode::kDone;
 }

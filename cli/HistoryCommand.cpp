@@ -71,6 +71,6 @@ int RunHistory(const Arguments& args, const CliContext& context) {
 
     const HistoryListing listing = ListHistory(folder, context.historyRoot);
     const std::string text = *format == "json" ? HistoryJson(folder, listing) : HistoryText(folder, listing);
-    if (std::string problem = WriteOutput({}, text); !problem.empty()) return Fail("cannot write the result: " + problem);
+    if (std::string problem = WriteFailure({}, text); !problem.empty()) return Fail(problem);
     return exitcode::kDone;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Arguments.h"
 #include "core/FileUtil.h"
 
 namespace {
@@ -62,4 +63,38 @@ std::string WriteOutput(const std::string& path, std::string_view bytes) {
     std::string problem = OutputProblem(path);
     if (!problem.empty()) return problem;
     return WriteFileAtomically(path, bytes) ? std::string() : "cannot write the file";
+}
+
+std::string ReadOutputOptions(const Arguments& args, std::initializer_list<std::string_view> formats,
+                              OutputOptions& options) {
+    if (args.Has("format")) {
+        auto format = CheckChoice(args.Value("format"), formats);
+        if (!format) {
+            // "'text' or 'json'", "'text', 'json' or 'html'"
+            std::string names;
+            size_t index = 0;
+            for (std::string_view name : formats) {
+                if (index > 0) names += index + 1 == formats.size() ? " or " : ", ";
+                names += "'" + std::string(name) + "'";
+                ++index;
+            }
+            return "--format must be " + names;
+        }
+        options.format = *format;
+    }
+    options.output = args.Value("output");
+    if (args.Has("output") && options.output.empty()) return "--output needs a file name";
+    options.quiet = args.Has("quiet");
+    return {};
+}
+
+std::string OutputFailure(const std::string& path) {
+    const std::string problem = OutputProblem(path);
+    return problem.empty() ? problem : "cannot write " + path + ": " + problem;
+}
+
+std::string WriteFailure(const std::string& path, std::string_view bytes) {
+    const std::string problem = WriteOutput(path, bytes);
+    if (problem.empty()) return problem;
+    return "cannot write " + (path.empty() ? std::string("the result") : path) + ": " + problem;
 }

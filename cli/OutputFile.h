@@ -1,7 +1,22 @@
 #pragma once
 // Where a command's result goes: standard output, or the file of --output.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+class Arguments;
+
+// How and where a command writes its result: --format, --output and --quiet.
+struct OutputOptions {
+    std::string format = "text";
+    std::string output;  // empty: standard output
+    bool quiet = false;
+};
+
+// Reads --format (one of formats), --output and --quiet into options. Empty when they are
+// sound; else the usage problem.
+std::string ReadOutputOptions(const Arguments& args, std::initializer_list<std::string_view> formats,
+                              OutputOptions& options);
 
 // Empty when the result can be written to path (its folder exists and is writable, or the
 // path is a writable device such as /dev/null); else why not. Commands check this before
@@ -12,3 +27,8 @@ std::string OutputProblem(const std::string& path);
 // through a temporary file and a rename, so a failed write leaves the earlier file whole;
 // a device or pipe is written in place. Empty when done; else the reason.
 std::string WriteOutput(const std::string& path, std::string_view bytes);
+
+// OutputProblem and WriteOutput as the one line a command fails with ("cannot write PATH:
+// why"); empty when there is no problem.
+std::string OutputFailure(const std::string& path);
+std::string WriteFailure(const std::string& path, std::string_view bytes);

@@ -157,6 +157,6 @@ int RunProps(const Arguments& args, const CliContext& context) {
 
     const FileProperties props = ReadProperties(path, st);
     const std::string text = *format == "json" ? PropertiesJson(props) : PropertiesText(props);
-    if (std::string problem = WriteOutput({}, text); !problem.empty()) return Fail("cannot write the result: " + problem);
+    if (std::string problem = WriteFailure({}, text); !problem.empty()) return Fail(problem);
     return exitcode::kDone;
 }

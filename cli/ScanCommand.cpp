@@ -24,13 +24,11 @@ struct ScanRequest {
     std::string folder;
     int prior = 2;  // full load
     int stats = 1;
-    std::string format = "text";
-    std::string output;
+    OutputOptions out;  // --format, --output, --quiet
     int depth = 1;
     bool save = false;
     bool permanent = false;
     int level = 2;
-    bool quiet = false;
 };
 
 // Fills request from the arguments; answers the usage problem, empty when there is none.
@@ -47,15 +45,10 @@ std::string ReadRequest(const Arguments& args, ScanRequest& request) {
         if (!stats) return "--stats must be 0, 1 or 2";
         request.stats = static_cast<int>(*stats);
     }
-    if (args.Has("format")) {
-        auto format = CheckChoice(args.Value("format"), {"text", "json", "html"});
-        if (!format) return "--format must be 'text', 'json' or 'html'";
-        request.format = *format;
-    }
-    request.output = args.Value("output");
-    if (args.Has("output") && request.output.empty()) return "--output needs a file name";
+    if (std::string problem = ReadOutputOptions(args, {"text", "json", "html"}, request.out); !problem.empty())
+        return problem;
     // A terminal shows the top of the tree; a machine-readable report holds all of it.
-    request.depth = request.format == "json" ? -1 : 1;
+    request.depth = request.out.format == "json" ? -1 : 1;
     if (args.Has("depth")) {
         auto depth = ParseWholeNumber(args.Value("depth"), 0, INT_MAX);
         if (!depth) return "--depth must be a whole number, 0 or more";
@@ -74,7 +67,6 @@ std::string ReadRequest(const Arguments& args, ScanRequest& request) {
         if (!level) return "--level must be 0, 1 or 2";
         request.level = static_cast<int>(*level);
     }
-    request.quiet = args.Has("quiet");
     return {};
 }
 
@@ -88,8 +80,8 @@ bool AutomaticSaveSucceeded(NotifyQueue& notifications) {
 }
 
 std::string Render(const ScanRequest& request, const ScanResult& result) {
-    if (request.format == "json") return ScanJson(result);
-    if (request.format == "html") return ScanHtml(result);
+    if (request.out.format == "json") return ScanJson(result);
+    if (request.out.format == "html") return ScanHtml(result);
     return ScanText(result);
 }
 
@@ -100,14 +92,13 @@ int RunScan(const Arguments& args, const CliContext& context) {
     if (std::string problem = ReadRequest(args, request); !problem.empty()) return BadUsage(kCommand, problem);
     if (std::string problem = FolderProblem(request.folder); !problem.empty())
         return Fail("cannot scan " + request.folder + ": " + problem);
-    if (std::string problem = OutputProblem(request.output); !problem.empty())
-        return Fail("cannot write " + request.output + ": " + problem);
+    if (std::string problem = OutputFailure(request.out.output); !problem.empty()) return Fail(problem);
     if (request.save && context.historyRoot.empty())
         return Fail("cannot save: no application data folder (neither XDG_DATA_HOME nor HOME is set)");
 
     // The receivers outlive the report: it still posts when it is destroyed.
     NotifyQueue notifications;
-    TerminalProgress progress(TerminalProgress::Wanted(request.quiet));
+    TerminalProgress progress(TerminalProgress::Wanted(request.out.quiet));
     KVRProject report(nullptr, context.historyRoot);
     report.SetNotifyChannel(&notifications);
     report.SetProgressDisplay(&progress);
@@ -167,9 +158,8 @@ int RunScan(const Arguments& args, const CliContext& context) {
     result.hasStatistics = request.stats != 0;
     if (result.hasStatistics) result.categories = CategoryTable(report.Statistics(), root);
 
-    if (std::string problem = WriteOutput(request.output, Render(request, result)); !problem.empty())
-        return Fail("cannot write " + (request.output.empty() ? std::string("the result") : request.output) + ": " +
-                    problem);
+    const std::string text = Render(request, result);
+    if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
     if (!saveProblem.empty()) return Fail(saveProblem);
     return exitcode::kDone;
 }

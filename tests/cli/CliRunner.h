@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "StrictJson.h"
 #include "engine/TempTree.h"
 
 struct CliResult {
@@ -34,6 +37,17 @@ public:
     std::string DataFolder() const { return home_.Path("data/Marlith/Folvane"); }
 
     CliResult Run(const std::vector<std::string>& args) const { return Start(args, -1); }
+
+    // Runs a command that must succeed and print one strictly valid JSON document; an
+    // empty value (and a failed expectation) otherwise.
+    JsonValue RunJson(const std::vector<std::string>& args) const {
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::string error;
+        auto json = ParseStrictJson(result.out, &error);
+        EXPECT_TRUE(json) << error << "\n" << result.out;
+        return json ? *json : JsonValue{};
+    }
 
     // The same as an unprivileged user (tests run as root in CI, where nothing is
     // unreadable): the child drops to uid and gid 65534 before it starts the program.

@@ -43,12 +43,7 @@ protected:
     JsonValue Search(std::vector<std::string> extra) {
         std::vector<std::string> args = {"dups", tree.Path("one"), tree.Path("two"), "--format=json"};
         args.insert(args.end(), extra.begin(), extra.end());
-        const CliResult result = cli.Run(args);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::string error;
-        auto json = ParseStrictJson(result.out, &error);
-        EXPECT_TRUE(json) << error;
-        return json ? *json : JsonValue{};
+        return cli.RunJson(args);
     }
 
     TempTree tree;

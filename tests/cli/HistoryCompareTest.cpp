@@ -21,15 +21,6 @@ protected:
         root = tree.Path("root");
     }
 
-    JsonValue RunJson(const std::vector<std::string>& args) {
-        const CliResult result = cli.Run(args);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::string error;
-        auto json = ParseStrictJson(result.out, &error);
-        EXPECT_TRUE(json) << error << "\n" << result.out;
-        return json ? *json : JsonValue{};
-    }
-
     static const JsonValue* Item(const JsonValue& comparison, const std::string& path) {
         for (const JsonValue& item : comparison["items"].items)
             if (item["path"].text == path) return &item;
@@ -44,7 +35,7 @@ protected:
 TEST_F(HistoryCompareTest, SavedScanIsListedAndComparedAfterAChange) {
     ASSERT_EQ(cli.Run({"scan", root, "--save", "--level=0", "--quiet"}).exitCode, 0);
 
-    const JsonValue history = RunJson({"history", root, "--format=json"});
+    const JsonValue history = cli.RunJson({"history", root, "--format=json"});
     ASSERT_EQ(history["snapshots"].items.size(), 1u);
     const JsonValue& snapshot = history["snapshots"][0];
     EXPECT_EQ(snapshot["index"].Int(), 0);
@@ -60,7 +51,7 @@ TEST_F(HistoryCompareTest, SavedScanIsListedAndComparedAfterAChange) {
     std::filesystem::remove_all(tree.Path("root/gone"));
     tree.Folder("root/new");
 
-    const JsonValue comparison = RunJson({"compare", root, "--latest", "--format=json"});
+    const JsonValue comparison = cli.RunJson({"compare", root, "--latest", "--format=json"});
     EXPECT_EQ(comparison["base"]["snapshot"].Int(), 0);
     EXPECT_EQ(comparison["base"]["path"].text, root);
     const JsonValue* sub = Item(comparison, "./sub");
@@ -90,7 +81,7 @@ TEST_F(HistoryCompareTest, HistoryIsNewestFirstAndKeepsThreeTemporarySnapshots) 
     for (int i = 0; i < 4; ++i) ASSERT_EQ(cli.Run({"scan", root, "--save", "--quiet"}).exitCode, 0);
     ASSERT_EQ(cli.Run({"scan", root, "--save=permanent", "--level=1"}).exitCode, 0);
 
-    const JsonValue history = RunJson({"history", root, "--format=json"});
+    const JsonValue history = cli.RunJson({"history", root, "--format=json"});
     const std::vector<JsonValue>& snapshots = history["snapshots"].items;
     ASSERT_EQ(snapshots.size(), 4u);
     EXPECT_EQ(snapshots[0]["type"].text, "permanent");
@@ -115,14 +106,14 @@ TEST_F(HistoryCompareTest, UnreadableOrMissingSnapshotsFailClearly) {
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_NE(beyond.err.find("no snapshot 3"), std::string::npos) << beyond.err;
 
-    const JsonValue history = RunJson({"history", root, "--format=json"});
+    const JsonValue history = cli.RunJson({"history", root, "--format=json"});
     CliRunner::WriteFile(history["snapshots"][0]["file"].text, "this is no snapshot container");
     const CliResult broken = cli.Run({"compare", root, "--snapshot=0", "--format=json"});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.out.empty());
     EXPECT_NE(broken.err.find("cannot read snapshot 0"), std::string::npos) << broken.err;
     // The history still lists it: listing reads only the file names.
-    EXPECT_EQ(RunJson({"history", root, "--format=json"})["snapshots"].items.size(), 1u);
+    EXPECT_EQ(cli.RunJson({"history", root, "--format=json"})["snapshots"].items.size(), 1u);
 }
 
 TEST_F(HistoryCompareTest, ComparesWithAnotherFolder) {
@@ -133,7 +124,7 @@ TEST_F(HistoryCompareTest, ComparesWithAnotherFolder) {
     tree.File("other/same/s.txt", 5);
     tree.Folder("other/extra");
 
-    const JsonValue comparison = RunJson({"compare", root, "--folder=" + tree.Path("other"), "--format=json"});
+    const JsonValue comparison = cli.RunJson({"compare", root, "--folder=" + tree.Path("other"), "--format=json"});
     EXPECT_EQ(comparison["base"]["path"].text, root);
     EXPECT_TRUE(comparison["base"]["snapshot"].IsNull());
     EXPECT_EQ(comparison["compared"]["path"].text, tree.Path("other"));

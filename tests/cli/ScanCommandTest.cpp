@@ -35,12 +35,7 @@ protected:
     JsonValue ScanJson(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"scan", root, "--format=json"};
         args.insert(args.end(), extra.begin(), extra.end());
-        const CliResult result = cli.Run(args);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::string error;
-        auto json = ParseStrictJson(result.out, &error);
-        EXPECT_TRUE(json) << error;
-        return json ? *json : JsonValue{};
+        return cli.RunJson(args);
     }
 
     static const JsonValue* Child(const JsonValue& node, const std::string& name) {
