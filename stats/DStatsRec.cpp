@@ -56,6 +56,16 @@ void DStatsRec::AddAll(const DStatsRec& other) {
             if (mine == entries_.end() || mine->id != theirs.id) ++unionSize;
         }
     }
+    if (unionSize == entries_.size()) {
+        // Every category is here already (the usual case once a folder has merged a few
+        // subfolders): add in place.
+        auto slot = entries_.begin();
+        for (const Entry& entry : other.entries_) {
+            while (slot->id < entry.id) ++slot;
+            slot->counter.Add(entry.counter);
+        }
+        return;
+    }
     std::vector<Entry> merged;
     merged.reserve(unionSize);
     auto mine = entries_.begin();
@@ -77,6 +87,16 @@ void DStatsRec::AddAll(const DStatsRec& other) {
 void DStatsRec::Clear() {
     entries_.clear();
     entries_.shrink_to_fit();
+}
+
+void DStatsRec::TakeAll(DStatsRec& other) {
+    if (entries_.empty()) {
+        entries_.swap(other.entries_);
+    } else {
+        for (const Entry& entry : other.entries_) Slot(entry.id) = entry.counter;
+    }
+    ShrinkToFit();
+    other.Clear();
 }
 
 void DStatsRec::ShrinkToFit() {
@@ -110,8 +130,11 @@ int CopyCounters(DItem* source, DItem* destination, bool clearSource) {
     if (!from) return 0;
     DStatsRec& to = DStatsRec::Ensure(destination);
     const int copied = from->Count();
+    if (clearSource) {
+        to.TakeAll(*from);
+        return copied;
+    }
     for (int i = 0; i < copied; ++i) to.Set(from->IdAt(i), from->CounterAt(i));
     to.ShrinkToFit();
-    if (clearSource) from->Clear();
     return copied;
 }

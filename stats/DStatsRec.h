@@ -66,6 +66,10 @@ public:
     void AddAll(const DStatsRec& other);
 
     void Clear();
+    // Sets this record's counters of every category other has, then empties other. Into an
+    // empty record the entries move without copying (a folder's own files into its pseudo
+    // item).
+    void TakeAll(DStatsRec& other);
     // Gives back spare capacity; called when a folder's counters are complete.
     void ShrinkToFit();
 

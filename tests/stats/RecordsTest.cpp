@@ -111,6 +111,14 @@ TEST(StatsRecTest, CopyCountersSetsAndCanEmptyTheSource) {
     EXPECT_EQ(CopyCounters(&source, &destination, true), 2);
     EXPECT_EQ(DStatsRec::Of(&source)->Count(), 0);
     EXPECT_EQ(CopyCounters(&source, &destination, false), 0);
+
+    // Into an item without counters everything moves over whole.
+    DItem fresh("f");
+    EXPECT_EQ(CopyCounters(&destination, &fresh, true), 3);
+    EXPECT_EQ(Counted(fresh, "doc.docs"), (CategoryCounter{2, 30, 300}));
+    EXPECT_EQ(Counted(fresh, "sys").files, 1);
+    EXPECT_EQ(Counted(fresh, "img.raw").files, 1);
+    EXPECT_EQ(DStatsRec::Of(&destination)->Count(), 0);
 }
 
 TEST(MergeSubfoldersTest, FoldersEndWithSubtreeTotals) {
@@ -285,3 +293,29 @@ TEST(StatsRecTest, OneFileIntoSeveralCategoriesAtOnce) {
 }
 
 }  // namespace
+
+TEST(StatsRecTest, AddAllSumsSharedCategoriesAndTakesNewOnes) {
+    const CategoryId a = CategoryKeys::Intern("test.add.a"), b = CategoryKeys::Intern("test.add.b"),
+                     c = CategoryKeys::Intern("test.add.c"), d = CategoryKeys::Intern("test.add.d");
+    DStatsRec mine;
+    mine.Set(a, {1, 10, 100});
+    mine.Set(b, {2, 20, 200});
+    mine.Set(c, {3, 30, 300});
+
+    DStatsRec sharedOnly;  // every category already present: summed in place
+    sharedOnly.Set(c, {1, 5, 900});
+    sharedOnly.Set(a, {1, 1, 50});
+    mine.AddAll(sharedOnly);
+    DStatsRec withNew;  // one new category among shared ones
+    withNew.Set(d, {4, 40, 400});
+    withNew.Set(b, {1, 1, 1});
+    mine.AddAll(withNew);
+    mine.AddAll(DStatsRec{});
+
+    ASSERT_EQ(mine.Count(), 4);
+    EXPECT_EQ(mine.Get(a), (CategoryCounter{2, 11, 100}));
+    EXPECT_EQ(mine.Get(b), (CategoryCounter{3, 21, 200}));
+    EXPECT_EQ(mine.Get(c), (CategoryCounter{4, 35, 900}));
+    EXPECT_EQ(mine.Get(d), (CategoryCounter{4, 40, 400}));
+    for (int i = 1; i < mine.Count(); ++i) EXPECT_LT(mine.IdAt(i - 1), mine.IdAt(i));
+}
