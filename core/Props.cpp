@@ -581,6 +581,12 @@ void DProps::Reserve(int count) {
     if (count > 0) entries_.reserve(static_cast<size_t>(count));
 }
 
+void DProps::AppendNew(std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+    DAutoLock guard(lock_);
+    entries_.reserve(entries_.size() + entries.size());
+    for (const auto& [name, value] : entries) entries_.push_back({std::string(name), std::string(value), {}});
+}
+
 // ---------------------------------------------------------------- OBJProps
 
 OBJProps::~OBJProps() {

@@ -7,6 +7,7 @@
 // and parsed on the way out. Lookups are linear: lists are small.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -152,6 +153,9 @@ public:
     DProps& Assign(const DProps& source);
     // Room for count entries, so a list filled once is allocated once.
     void Reserve(int count);
+    // Appends the entries (name, value) under one lock without looking for names already in
+    // the list: for a list the caller has just made and knows holds none of these names.
+    void AppendNew(std::initializer_list<std::pair<std::string_view, std::string_view>> entries);
 
     void SetParent(const DProps* parent) { parent_ = parent; }
     const DProps* Parent() const { return parent_; }

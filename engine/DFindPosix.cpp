@@ -59,17 +59,20 @@ DFindPosix::DFindPosix(DFileSystem* fileSystem) : fileSystem_(fileSystem) {}
 DFindPosix::~DFindPosix() { Close(); }
 
 const EntryRecord& DFindPosix::First() {
+    return FirstIn(props_.GetString("path"), props_.GetString("mask"), props_.GetInt("type", kFindAll));
+}
+
+const EntryRecord& DFindPosix::FirstIn(const std::string& path, std::string_view mask, int typeMask) {
     Close();
     record_.Clear();
     error_.clear();
-    mask_ = props_.GetString("mask");
-    typeMask_ = props_.GetInt("type", kFindAll);
-    if (typeMask_ == 0) typeMask_ = kFindAll;
+    mask_ = mask;
+    typeMask_ = typeMask == 0 ? kFindAll : typeMask;
     if (!fileSystem_) {
         cluster_ = props_.GetInt64("cluster", 4096);
         if (cluster_ <= 0) cluster_ = 4096;
     }
-    if (!ReadNames(props_.GetString("path"))) return Finish(ErrorCodeFromErrno(errno, ErrnoSubject::Path));
+    if (!ReadNames(path)) return Finish(ErrorCodeFromErrno(errno, ErrnoSubject::Path));
     return Advance();
 }
 

@@ -22,6 +22,9 @@ public:
     ~DFindPosix() override;
 
     const EntryRecord& First() override;
+    // Open(path, mask, typeMask) and First() in one step, for a caller that lists folder
+    // after folder: the property list is left as it is.
+    const EntryRecord& FirstIn(const std::string& path, std::string_view mask, int typeMask);
     const EntryRecord& Next() override;
     // Closes the folder and removes "current".
     void Close() override;

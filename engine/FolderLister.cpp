@@ -3,7 +3,7 @@
 #include "core/Thread.h"
 #include "stats/KVRRules.h"
 
-FolderLister::FolderLister() : finder_(fileSystem_.CreateFind()) {}
+FolderLister::FolderLister() = default;
 
 void FolderLister::List(const std::string& path, std::string_view mask, DItem* item, KVRRules* rules,
                         bool nameSubfolders, const DThread* stopSource, FolderListing& out) {
@@ -11,9 +11,8 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
     out.subfolders.clear();
     out.error = 0;
     EntryRecord& totals = out.record;
-    const std::string maskText(mask);
-    finder_->Open(path, maskText.c_str(), kFindAll);
-    for (const EntryRecord* entry = &finder_->First(); entry->type != kEntryNone; entry = &finder_->Next()) {
+    for (const EntryRecord* entry = &finder_.FirstIn(path, mask, kFindAll); entry->type != kEntryNone;
+         entry = &finder_.Next()) {
         if (entry->IsFileLike()) {
             totals.size += entry->size;
             totals.sizeOnDisk += entry->sizeOnDisk;
@@ -26,8 +25,8 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
         }
         if (stopSource && stopSource->IsStopping()) break;
     }
-    finder_->Close();
-    if (!finder_->Error().empty()) out.error = static_cast<int>(LeadingInt64(finder_->Error()));
+    finder_.Close();
+    if (!finder_.Error().empty()) out.error = static_cast<int>(LeadingInt64(finder_.Error()));
 }
 
 void MarkListingError(DItem& item, int errorCode) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/DFSPosix.h"
+#include "engine/DFindPosix.h"
 #include "engine/DItem.h"
 #include "engine/FolderTotals.h"
 
@@ -44,7 +45,7 @@ public:
 
 private:
     DFSPosix fileSystem_;
-    std::unique_ptr<DFindFile> finder_;
+    DFindPosix finder_{&fileSystem_};
 };
 
 // Marks an item whose folder could not be listed: "error" = the code, "error.text" = its

@@ -39,6 +39,10 @@ void SetNewItemPathAndNames(DItem& item, std::string_view path, std::string_view
     // Every folder of a report gets these three entries: the list is allocated once at its
     // final size.
     const ItemNameParts parts = SplitItemPath(path, reportFolder);
+    if (item.props.Count() == 0) {
+        item.props.AppendNew({{"path", path}, {"name", parts.name}, {"base", parts.base}});
+        return;
+    }
     item.props.Reserve(item.props.Count() + 3);
     item.props.PutString("path", std::string(path));
     item.props.PutString("name", std::string(parts.name));
