@@ -3,7 +3,10 @@
 // threads as there are processors, and keeps nothing but three counters. A scanner cannot
 // do less work than this; benchmarks compare against it.
 //
-//   folvane-refwalk DIR [--threads N] [--statx]
+//   folvane-refwalk DIR [--threads N] [--statx] [--keep BYTES]
+//
+// --keep holds BYTES of memory per folder until the end (written, in 128-byte blocks), as a
+// report tree holds its folder items: it shows what keeping a tree costs the walk alone.
 //
 // Prints folders, files (everything that is not a folder, links included), bytes (lstat
 // sizes) and the wall time. Folders on other file systems are counted as files, not entered.
@@ -71,6 +74,7 @@ struct Totals {
 };
 
 bool g_useStatx = false;
+std::size_t g_keepPerFolder = 0;
 
 bool StatEntry(int dirFd, const char* name, mode_t& mode, std::uint64_t& size, dev_t& device) {
     if (g_useStatx) {
@@ -89,6 +93,16 @@ bool StatEntry(int dirFd, const char* name, mode_t& mode, std::uint64_t& size, d
     size = static_cast<std::uint64_t>(st.st_size);
     device = st.st_dev;
     return true;
+}
+
+// Never freed: the process ends with the walk, as a command-line scan does.
+void KeepMemory(std::size_t bytes) {
+    constexpr std::size_t kBlock = 128;
+    for (std::size_t kept = 0; kept < bytes; kept += kBlock) {
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        if (!block) return;
+        std::memset(block, 1, kBlock);
+    }
 }
 
 void WalkFolder(const std::string& path, WorkStack& stack, Totals& totals, std::vector<char>& buffer) {
@@ -118,6 +132,7 @@ void WalkFolder(const std::string& path, WorkStack& stack, Totals& totals, std::
         }
     }
     ::close(fd);
+    KeepMemory(g_keepPerFolder);
     totals.folders += 1;
     totals.files += files;
     totals.bytes += bytes;
@@ -132,10 +147,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (arg == "--statx") g_useStatx = true;
+        else if (arg == "--keep" && i + 1 < argc) g_keepPerFolder = static_cast<std::size_t>(std::atoll(argv[++i]));
         else if (root.empty()) root = arg;
     }
     if (root.empty() || threads == 0) {
-        std::fprintf(stderr, "usage: folvane-refwalk DIR [--threads N] [--statx]\n");
+        std::fprintf(stderr, "usage: folvane-refwalk DIR [--threads N] [--statx] [--keep BYTES]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
