@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Utf8.h"
@@ -13,14 +14,29 @@ void AppendHexEscape(std::string& out, const char* prefix, unsigned value) {
     out += buffer;
 }
 
+// Printable ASCII other than the quote and the backslash stands for itself in a literal.
+constexpr bool IsPlainJsonByte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 }  // namespace
 
 std::string JsonString(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 2);
+    AppendJsonString(out, bytes);
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view bytes) {
     out += '"';
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Plain printable ASCII, the bulk of most names, is copied a run at a time.
+        std::size_t plain = i;
+        while (plain < bytes.size() && IsPlainJsonByte(static_cast<unsigned char>(bytes[plain]))) ++plain;
+        out.append(bytes.data() + i, plain - i);
+        i = plain;
+        if (i == bytes.size()) break;
+
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
             switch (byte) {
@@ -29,9 +45,7 @@ std::string JsonString(std::string_view bytes) {
                 case '\n': out += "\\n"; break;
                 case '\r': out += "\\r"; break;
                 case '\t': out += "\\t"; break;
-                default:
-                    if (byte < 0x20) AppendHexEscape(out, "\\u00", byte);
-                    else out += static_cast<char>(byte);
+                default: AppendHexEscape(out, "\\u00", byte);
             }
             ++i;
             continue;
@@ -46,16 +60,30 @@ std::string JsonString(std::string_view bytes) {
         }
     }
     out += '"';
-    return out;
 }
 
 std::string IsoLocalTime(FileTime time) {
     CalendarTime calendar;
     if (time <= 0 || !SplitFileTime(time, calendar)) return {};
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", calendar.year, calendar.month, calendar.day,
-                  calendar.hour, calendar.minute, calendar.second);
-    return buffer;
+    if (calendar.year > 9999) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", calendar.year, calendar.month,
+                      calendar.day, calendar.hour, calendar.minute, calendar.second);
+        return buffer;
+    }
+    // Every node of a scan has a time: the digits are placed directly rather than through
+    // printf, which costs more than the rest of the node.
+    std::string text = "0000-00-00T00:00:00";
+    auto put = [&text](std::size_t at, int value, std::size_t digits) {
+        for (std::size_t i = digits; i > 0; --i, value /= 10) text[at + i - 1] = static_cast<char>('0' + value % 10);
+    };
+    put(0, calendar.year, 4);
+    put(5, calendar.month, 2);
+    put(8, calendar.day, 2);
+    put(11, calendar.hour, 2);
+    put(14, calendar.minute, 2);
+    put(17, calendar.second, 2);
+    return text;
 }
 
 void JsonWriter::BeforeValue() {
@@ -93,19 +121,21 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
-    out_ += JsonString(name);
+    AppendJsonString(out_, name);
     out_ += ':';
     afterKey_ = true;
 }
 
 void JsonWriter::String(std::string_view bytes) {
     BeforeValue();
-    out_ += JsonString(bytes);
+    AppendJsonString(out_, bytes);
 }
 
 void JsonWriter::Number(std::int64_t value) {
     BeforeValue();
-    out_ += std::to_string(value);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out_.append(digits, end);
 }
 
 void JsonWriter::Bool(bool value) {

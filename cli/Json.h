@@ -12,6 +12,8 @@
 
 // The text as a JSON string literal, quotes included.
 std::string JsonString(std::string_view bytes);
+// The same literal appended to out.
+void AppendJsonString(std::string& out, std::string_view bytes);
 
 // ISO 8601 local time without zone, "2024-05-01T12:30:45"; empty for 0 or a negative time.
 std::string IsoLocalTime(FileTime time);

@@ -48,3 +48,25 @@ TEST(StrictJson, RejectsWhatIsNotJson) {
 }
 
 }  // namespace
+
+TEST(JsonTime, IsoLocalTimeFromFileTimes) {
+    auto at = [](int year, int month, int day, int hour, int minute, int second) {
+        CalendarTime calendar;
+        calendar.year = year;
+        calendar.month = month;
+        calendar.day = day;
+        calendar.hour = hour;
+        calendar.minute = minute;
+        calendar.second = second;
+        calendar.milliseconds = 999;  // below the second: not written
+        FileTime time = 0;
+        EXPECT_TRUE(JoinFileTime(calendar, time));
+        return time;
+    };
+    EXPECT_EQ(IsoLocalTime(at(2024, 5, 1, 12, 30, 45)), "2024-05-01T12:30:45");
+    EXPECT_EQ(IsoLocalTime(at(1601, 1, 1, 0, 0, 1)), "1601-01-01T00:00:01");
+    EXPECT_EQ(IsoLocalTime(at(2000, 2, 29, 23, 59, 59)), "2000-02-29T23:59:59");
+    EXPECT_EQ(IsoLocalTime(at(12345, 12, 31, 9, 5, 7)), "12345-12-31T09:05:07");
+    EXPECT_EQ(IsoLocalTime(0), "");
+    EXPECT_EQ(IsoLocalTime(-5), "");
+}
