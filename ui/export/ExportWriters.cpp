@@ -189,6 +189,32 @@ void CopyPassedSettings(DProps& printSettings, const DProps* settings) {
     if (settings) printSettings.CopyFrom(settings);
 }
 
+// The marks of a text export: comment lead, cell separator and line end.
+struct TextMarks {
+    std::string comment;
+    std::string separator;
+    std::string endLine;
+};
+
+TextMarks ReadTextMarks(const DProps& printSettings) {
+    return {TextOr(printSettings, "text.comment", "#"), TextOr(printSettings, "text.separator", "|"),
+            TextOr(printSettings, "text.endln", kCrLf)};
+}
+
+// The title line (when there is a title) and, when asked, the column titles as a comment line.
+std::string TextHeading(const DProps& printSettings, const TextMarks& marks, const std::vector<ExportColumn>& columns,
+                        bool withColumnTitles) {
+    std::string out;
+    const std::string title = printSettings.GetString("title");
+    if (!title.empty()) out += marks.comment + title + marks.endLine;
+    if (withColumnTitles) {
+        std::vector<std::string> titles;
+        for (const ExportColumn& column : columns) titles.push_back(column.title);
+        out += marks.comment + JoinCells(titles, marks.separator) + marks.endLine;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) { return EscapeXmlText(text); }
@@ -219,21 +245,11 @@ std::string ListText(const IExportList& list, DProps& printSettings, const DProp
     if (!list.ExportWindowExists()) return {};
     CopyPassedSettings(printSettings, settings);
     const bool selectedOnly = settings && settings->GetInt("selected", 0) == 1;
-    const std::string comment = TextOr(printSettings, "text.comment", "#");
-    const std::string separator = TextOr(printSettings, "text.separator", "|");
-    const std::string endLine = TextOr(printSettings, "text.endln", kCrLf);
-
-    std::string out;
-    std::string title = printSettings.GetString("title");
-    if (!title.empty()) out += comment + title + endLine;
+    const TextMarks marks = ReadTextMarks(printSettings);
     const std::vector<ExportColumn> columns = list.ExportColumns();
-    if (list.ExportHasHeader()) {
-        std::vector<std::string> titles;
-        for (const ExportColumn& column : columns) titles.push_back(column.title);
-        out += comment + JoinCells(titles, separator) + endLine;
-    }
+    std::string out = TextHeading(printSettings, marks, columns, list.ExportHasHeader());
     for (int row : ListRows(list, selectedOnly))
-        out += JoinCells(ListRowCells(list, row, columns.size(), false), separator) + endLine;
+        out += JoinCells(ListRowCells(list, row, columns.size(), false), marks.separator) + marks.endLine;
     return out;
 }
 
@@ -266,23 +282,13 @@ std::string TreeHtml(const IExportTree& tree, DProps& printSettings, const DProp
 std::string TreeText(const IExportTree& tree, DProps& printSettings, const DProps* settings) {
     if (!tree.ExportWindowExists()) return {};
     CopyPassedSettings(printSettings, settings);
-    const std::string comment = TextOr(printSettings, "text.comment", "#");
-    const std::string separator = TextOr(printSettings, "text.separator", "|");
-    const std::string endLine = TextOr(printSettings, "text.endln", kCrLf);
-
-    std::string out;
-    std::string title = printSettings.GetString("title");
-    if (!title.empty()) out += comment + title + endLine;
+    const TextMarks marks = ReadTextMarks(printSettings);
     const std::vector<ExportColumn> columns = tree.ExportColumns();
-    if (tree.ExportHasHeader() && !columns.empty()) {
-        std::vector<std::string> titles;
-        for (const ExportColumn& column : columns) titles.push_back(column.title);
-        out += comment + JoinCells(titles, separator) + endLine;
-    }
+    std::string out = TextHeading(printSettings, marks, columns, tree.ExportHasHeader() && !columns.empty());
     const size_t columnCount = std::max<size_t>(columns.size(), 1);
     WalkVisibleRows(tree, [&](const ExportTreeItem& item, int) {
-        out += JoinCells(TreeRowCells(tree, item, columnCount), separator) + endLine;
+        out += JoinCells(TreeRowCells(tree, item, columnCount), marks.separator) + marks.endLine;
     });
-    out += endLine;
+    out += marks.endLine;
     return out;
 }

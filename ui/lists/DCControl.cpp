@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include "ColumnWidths.h"
+#include "ui/DCIcon.h"
 #include "ui/UiResources.h"
 
 void DCHost::resizeEvent(QResizeEvent* event) {
@@ -199,4 +200,15 @@ void DCControl::HeaderResizedByUser() {
 std::string DCControl::HeaderHint(int column) const {
     if (column < 0 || column >= static_cast<int>(hints_.size())) return {};
     return hints_[static_cast<size_t>(column)];
+}
+
+DCIcon* CreateBarSaveButton(const DCControl& control, QWidget* bar, int id, const QColor& back, const char* hintKey,
+                            const char* hintDefault) {
+    DProps icon;
+    icon.Put("name", "ctrl.save");
+    icon.PutLong("id", id);
+    icon.Put("rsrc", control.Settings().GetString("rsrc.save", "ISAVE20"));
+    icon.Put("hint", control.Texts().GetString(hintKey, hintDefault));
+    icon.Put("color.back", ColourToHtml(FromQColor(back)));
+    return new DCIcon(bar, icon);
 }

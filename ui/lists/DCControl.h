@@ -27,6 +27,8 @@
 #include "core/Command.h"
 
 // The plain child window that holds a control's parts and reports its size changes.
+class DCIcon;
+
 class DCHost : public QWidget {
     Q_OBJECT
 public:
@@ -157,3 +159,9 @@ private:
 // A poster for DCListData::SetInterfacePoster: hands work to the thread of context (the
 // interface thread) as a queued call; work for a context that is gone is dropped.
 std::function<void(std::function<void()>)> InterfaceThreadPoster(QObject* context);
+
+// The save button of a control bar: "ctrl.save" with command id, its image from the
+// control's "rsrc.save" (default "ISAVE20"), its hint from the control's texts (hintKey,
+// else hintDefault), drawn on the bar's back colour.
+DCIcon* CreateBarSaveButton(const DCControl& control, QWidget* bar, int id, const QColor& back, const char* hintKey,
+                            const char* hintDefault);

@@ -37,13 +37,7 @@ DCListBar::DCListBar(const DCControl& control, QWidget* parent) : QWidget(parent
     names_[0].Props().Put("text", control.Texts().GetString("list.ctrl.items", "Items:"));
     names_[1].Props().Put("text", " ");
 
-    DProps icon;
-    icon.Put("name", "ctrl.save");
-    icon.PutLong("id", kSaveCommand);
-    icon.Put("rsrc", settings.GetString("rsrc.save", "ISAVE20"));
-    icon.Put("hint", control.Texts().GetString("list.ctrl.save", "Save list"));
-    icon.Put("color.back", ColourToHtml(FromQColor(back_)));
-    save_ = new DCIcon(this, icon);
+    save_ = CreateBarSaveButton(control, this, kSaveCommand, back_, "list.ctrl.save", "Save list");
     connect(save_, &DCIcon::clicked, this, [this]() { emit saveClicked(QCursor::pos()); });
     setFixedHeight(kHeight);
     SetCount(0);

@@ -17,13 +17,7 @@ DCTreeBar::DCTreeBar(const DCControl& control, QWidget* parent, bool withSave) :
     std::string font = settings.GetString("font.ctrl.text");
     font_ = font.empty() ? this->font() : NamedFont(font);
     if (withSave) {
-        DProps icon;
-        icon.Put("name", "ctrl.save");
-        icon.PutLong("id", kSaveCommand);
-        icon.Put("rsrc", settings.GetString("rsrc.save", "ISAVE20"));
-        icon.Put("hint", control.Texts().GetString("tree.ctrl.save", "Save tree"));
-        icon.Put("color.back", ColourToHtml(FromQColor(back_)));
-        save_ = new DCIcon(this, icon);
+        save_ = CreateBarSaveButton(control, this, kSaveCommand, back_, "tree.ctrl.save", "Save tree");
         connect(save_, &DCIcon::clicked, this, [this]() { emit saveClicked(); });
         save_->setEnabled(false);
     }
