@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FileUtil.h"
+
 namespace {
 
 // Unix file type bits as zip tools store them in the high half of the external attributes.
@@ -98,19 +100,10 @@ bool ReadCurrentEntry(unzFile archive, std::string& out) {
 }  // namespace
 
 std::string ZipExtractor::SafeRelativePath(std::string_view entryName) {
-    if (entryName.empty()) return {};
-    std::string path(entryName);
-    for (char& c : path) {
-        if (c == '\\') c = '/';
+    for (char c : entryName)
         if (static_cast<unsigned char>(c) < 32 || c == 127) return {};
-    }
-    if (path.front() == '/') return {};
-    // "C:" at the start names another drive on the system the archive came from.
-    if (path.size() >= 2 && path[1] == ':') return {};
     std::string result;
-    for (const std::string& part : SplitPath(path)) {
-        if (part == ".") continue;
-        if (part == "..") return {};
+    for (const std::string& part : ArchiveEntryPathParts(entryName)) {
         if (!result.empty()) result += '/';
         result += part;
     }

@@ -83,3 +83,25 @@ bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
+
+std::vector<std::string> ArchiveEntryPathParts(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return {};
+    std::vector<std::string> parts;
+    std::string part;
+    auto finish = [&]() -> bool {
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") parts.push_back(part);
+        part.clear();
+        return true;
+    };
+    for (char c : name) {
+        if (c == '/' || c == '\\') {
+            if (!finish()) return {};
+        } else {
+            part += c;
+        }
+    }
+    if (!finish()) return {};
+    if (!parts.empty() && parts.front().size() >= 2 && parts.front()[1] == ':') return {};  // "C:..."
+    return parts;
+}

@@ -2,6 +2,7 @@
 // Small whole-file helpers for the configuration files the core reads and writes.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads the whole file into out; false (and out empty) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
@@ -15,3 +16,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view text);
 bool AppendToFile(const std::string& path, std::string_view text);
 
 bool FileExists(const std::string& path);
+
+// The parts of an archive entry's name as a path below the folder it is unpacked into ("/"
+// and "\\" separate parts; empty and "." parts are dropped). Empty when the name must be
+// refused: empty, absolute ("/x", "\\x"), naming a drive ("C:..."), or with a ".." part.
+std::vector<std::string> ArchiveEntryPathParts(std::string_view name);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <exception>
 
+#include "core/FileUtil.h"
 #include "core/Props.h"
 #include "preview/readers/ByteSource.h"
 
@@ -20,30 +21,6 @@ constexpr unsigned long kUtf8NameFlag = 1u << 11;
 constexpr std::size_t kMaxNameBytes = 0xFFFF;
 
 unzFile Handle(void* archive) { return static_cast<unzFile>(archive); }
-
-// Splits an entry name into its parts ("\" counts as a separator, as Windows tools write
-// it). Empty when the name is absolute, names a drive, or climbs with "..".
-std::vector<std::string> SafeParts(std::string_view name) {
-    std::vector<std::string> parts;
-    if (name.empty() || name.front() == '/' || name.front() == '\\') return {};
-    std::string part;
-    auto finish = [&]() -> bool {
-        if (part == "..") return false;
-        if (!part.empty() && part != ".") parts.push_back(part);
-        part.clear();
-        return true;
-    };
-    for (char c : name) {
-        if (c == '/' || c == '\\') {
-            if (!finish()) return {};
-        } else {
-            part += c;
-        }
-    }
-    if (!finish()) return {};
-    if (!parts.empty() && parts.front().size() >= 2 && parts.front()[1] == ':') return {};  // "C:..."
-    return parts;
-}
 
 // Opens (creating when missing) the folder part below parent without following links.
 int OpenSubfolder(int parent, const std::string& part) {
@@ -192,7 +169,7 @@ bool DZIP::Extract(const std::string& targetFolder, int index) {
     try {
         if (!SelectEntry(index)) return false;
         const DZIPEntry& entry = entries_[static_cast<std::size_t>(index)];
-        std::vector<std::string> parts = SafeParts(entry.name);
+        std::vector<std::string> parts = ArchiveEntryPathParts(entry.name);
         if (parts.empty()) return false;
         bool isFolder = entry.name.ends_with('/') || entry.name.ends_with('\\');
 
