@@ -1,8 +1,6 @@
 // The report object: builds, rebuilds, stops, its notifications, automatic saving to the
 // history, change tracking after a build, and the throttled progress.
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +11,7 @@
 
 #include "ReportFixtures.h"
 #include "TempTree.h"
+#include "Unprivileged.h"
 #include "core/Language.h"
 #include "engine/KVRFiles.h"
 #include "engine/KVRFolderTrack.h"
@@ -391,22 +390,7 @@ TEST_F(ReportTest, UnlistableFolderCompletesWithTheErrorOnTheRoot) {
         EXPECT_EQ(report.Root()->FirstChild(), nullptr);
         EXPECT_EQ(LastNotification(heard), "post 12:1");
     };
-    if (::geteuid() != 0) {
-        checks();
-        return;
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        if (!dropped) ::_exit(3);
-        checks();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged build failed (3: privileges could not be dropped)";
+    RunUnprivileged(checks, "the unprivileged build");
 }
 
 TEST(ReportGuidTest, FollowsThePermutationAndIsTheSameInEveryRun) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <functional>
 
 #include "ScanFixtures.h"
+#include "Unprivileged.h"
 #include "core/FileTime.h"
 #include "engine/FolderTotals.h"
 #include "engine/ReportScan.h"
@@ -260,22 +259,7 @@ TEST(UnreadableFolderTest, IsMarkedAccessDeniedAndSiblingsAreScanned) {
         EXPECT_EQ(scan.TaskCount(), 0);
     };
 
-    if (::geteuid() != 0) {
-        checks();
-        return;
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        if (!dropped) ::_exit(3);
-        checks();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged scan failed (3: privileges could not be dropped)";
+    RunUnprivileged(checks, "the unprivileged scan");
 }
 
 }  // namespace
