@@ -14,6 +14,9 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 
 scripts/install-deps.sh
+scripts/check-layers.sh
+# ccache: paths relative to the checkout, so every checkout of the tree shares one cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build_dir" -G Ninja "${cmake_options[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 

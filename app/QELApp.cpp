@@ -9,11 +9,12 @@
 #include <clocale>
 #include <utility>
 
-#include "DlgMessage.h"
+#include "ui/dialogs/DlgMessage.h"
 #include "DlgStartup.h"
 #include "MemoryCheck.h"
-#include "MessageSettings.h"
-#include "NotifyReceiver.h"
+#include "ui/dialogs/MessageSettings.h"
+#include "core/Command.h"
+#include "core/NotifyCodes.h"
 #include "QELWindow.h"
 #include "QuitSignals.h"
 #include "ResourceInstaller.h"
@@ -222,13 +223,13 @@ void QELApp::CreateMessagePool() {
 
 void QELApp::FinishStartup() {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        OnNotify(notifycodes::kActivated, state == Qt::ApplicationActive ? 1 : 0, 0);
+        OnNotify(notify::kActivated, state == Qt::ApplicationActive ? 1 : 0, 0);
     });
-    OnNotify(notifycodes::kRefresh, 0, 0);
-    OnNotify(notifycodes::kRefreshViews, 0, 0);
+    OnNotify(notify::kRefresh, 0, 0);
+    OnNotify(notify::kRefreshViews, 0, 0);
     const int tab = GlobalSettings().GetInt("panel.right.tab", 0);
-    OnNotify(tab == 0 ? notifycodes::kRightTabFiles : tab == 1 ? notifycodes::kRightTabStatistics
-                                                               : notifycodes::kRightTabDiagrams,
+    OnNotify(tab == 0 ? notify::kRightTabFiles : tab == 1 ? notify::kRightTabStatistics
+                                                               : notify::kRightTabDiagrams,
              0, 0);
     CollectSystemFolders(systemFolders_, setup_.environment);
     started_ = true;
@@ -245,7 +246,7 @@ void QELApp::Exit(int exitCode, bool destroyWindow) {
     if (window_) window_->hide();
     if (splash_) splash_->hide();
     if (singleInstance_) singleInstance_->Close();
-    OnNotify(notifycodes::kClosing, 0, 0);
+    OnNotify(notify::kClosing, 0, 0);
     WriteSettings();
     if (destroyWindow && window_) window_->deleteLater();
     if (reports_) {
@@ -357,7 +358,7 @@ std::intptr_t QELApp::OnCommand(std::string_view command, DProps* props) {
         return 1;
     }
     if (command == cmd::kUpdate) {
-        Post({notifycodes::kRefresh, 0, 0});
+        Post({notify::kRefresh, 0, 0});
         return 1;
     }
     return 0;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DialogRunner.h"
+#include "ui/dialogs/DialogRunner.h"
 #include "ReportList.h"
 #include "core/Command.h"
 #include "core/Props.h"

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "NotifyReceiver.h"
+#include "core/Command.h"
+#include "core/NotifyCodes.h"
 
 class QELApp;
 class ICHint;

@@ -11,7 +11,7 @@
 
 #include "core/Language.h"
 #include "core/SettingsStore.h"
-#include "engine/KVRProject.h"
+#include "report/KVRProject.h"
 #include "platform/AppFolders.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "compare/KVRCompareScan.h"
 #include "compare/KVRDataCompare.h"
 #include "core/Format.h"
-#include "engine/KVRProject.h"
+#include "report/KVRProject.h"
 #include "history/KVRHistory.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Commands.h"
+#include "core/NotifyCodes.h"
 #include "Diagnostics.h"
 #include "ExitCodes.h"
 #include "FolderOptionsFile.h"
@@ -12,7 +13,7 @@
 #include "ScanFormats.h"
 #include "TerminalProgress.h"
 #include "core/Language.h"
-#include "engine/KVRProject.h"
+#include "report/KVRProject.h"
 #include "history/KVRHistory.h"
 #include "stats/KVRStats.h"
 
@@ -74,7 +75,7 @@ std::string ReadRequest(const Arguments& args, ScanRequest& request) {
 bool AutomaticSaveSucceeded(NotifyQueue& notifications) {
     bool saved = false;
     notifications.Drain([&](const Notification& notification) {
-        if (notification.code == KVRProject::kNotifySaved) saved = true;
+        if (notification.code == notify::kReportSaved) saved = true;
     });
     return saved;
 }

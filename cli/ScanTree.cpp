@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/FolderTotals.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "stats/CategoryTable.h"
 #include "stats/KVRStats.h"
 

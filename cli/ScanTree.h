@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/FileTime.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class KVRStats;
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <csignal>
 
-#include "engine/ProgressDisplay.h"
+#include "report/ProgressDisplay.h"
 
 namespace {
 

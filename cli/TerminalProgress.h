@@ -5,7 +5,7 @@
 // nothing but the result.
 //
 // It is the engine's progress display: jobs send it "update" records from their threads
-// (engine/ProgressDisplay.h); "hide" clears the line.
+// (report/ProgressDisplay.h); "hide" clears the line.
 #include <cstdint>
 #include <mutex>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class ChildIndex {
 public:

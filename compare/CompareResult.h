@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 namespace compare_flag {
 inline constexpr int kBelowChanged = 0x1;  // some folder below this one changed

@@ -7,7 +7,7 @@
 // keeps only the pseudo item, whose folders count is then the number of subfolders left out.
 #include <cstdint>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 struct FolderFacts {
     std::int64_t size = 0;        // total size of the files in the subtree

@@ -26,7 +26,7 @@
 #include "core/Command.h"
 #include "core/Props.h"
 #include "core/Thread.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/IScanProgress.h"
 
 class KVRCompareScan : public DPropsCommand, public DThread {

@@ -28,7 +28,7 @@
 #include "core/Lock.h"
 #include "core/Props.h"
 #include "core/Thread.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class KVRSnapshot;
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "compare/FolderFacts.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class TreeComparison {
 public:

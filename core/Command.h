@@ -81,6 +81,14 @@ struct Notification {
     std::int64_t param2 = 0;
 };
 
+// A part of the window tree, or any other receiver, that takes notifications synchronously on
+// the interface thread (codes: core/NotifyCodes.h).
+class INotifyReceiver {
+public:
+    virtual ~INotifyReceiver() = default;
+    virtual void OnNotify(int code, std::int64_t param1, std::int64_t param2) = 0;
+};
+
 // Where posted notifications go: the desktop program delivers them to its interface thread
 // with queued calls; headless programs and tests use NotifyQueue. Posting never blocks and
 // keeps the posting order.

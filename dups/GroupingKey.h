@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dups/DupsOptions.h"
-#include "engine/EntryRecord.h"
+#include "model/EntryRecord.h"
 
 // The Adler-style checksum: a = low 16 bits of seed, b = high 16 bits; each byte taken as a
 // signed 8-bit value is added to a, a to b (32-bit arithmetic), both reduced modulo 65521

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EntryRecord.h"
+#include "model/EntryRecord.h"
 
 struct T4GROUP;
 

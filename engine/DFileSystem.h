@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/Props.h"
-#include "engine/EntryRecord.h"
+#include "model/EntryRecord.h"
 
 class DFindFile;
 

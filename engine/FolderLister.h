@@ -9,7 +9,7 @@
 
 #include "engine/DFSPosix.h"
 #include "engine/DFindPosix.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/FolderTotals.h"
 
 class DThread;

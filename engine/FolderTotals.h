@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/DFileSystem.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 // The times of a folder's own directory entry, as its parent's listing (or a look-up of the
 // path) found them.

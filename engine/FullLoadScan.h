@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class KVRFolder;
 class KVRStats;

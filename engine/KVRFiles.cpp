@@ -1,4 +1,5 @@
 #include "KVRFiles.h"
+#include "core/NotifyCodes.h"
 
 #include "engine/FolderTotals.h"
 #include "stats/KVRStats.h"
@@ -18,10 +19,10 @@ bool KVRFiles::Process() {
     totals_ = FileListTotals{};
     if (item_ && stats_) {
         ListCategory(*item_, props_.GetString("rule"));
-        Post(kCategoryListed);
+        Post(notify::kCategoryListed);
     } else {
         ListFolder(props_.GetString("path"));
-        Post(kFolderListed);
+        Post(notify::kFolderListed);
     }
     return false;
 }

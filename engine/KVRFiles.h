@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "core/Command.h"
+#include "core/NotifyCodes.h"
 #include "core/Thread.h"
 #include "engine/DFSPosix.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 class KVRStats;
 
@@ -35,8 +36,6 @@ struct FileListTotals {
 
 class KVRFiles : public DThread {
 public:
-    static constexpr int kFolderListed = 22;
-    static constexpr int kCategoryListed = 23;
 
     KVRFiles();
     ~KVRFiles() override;

@@ -2,7 +2,7 @@
 
 #include "engine/FolderTotals.h"
 #include "engine/FullLoadScan.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "engine/ScanPool.h"
 #include "stats/DStatsRec.h"
 #include "stats/KVRStats.h"

@@ -28,7 +28,7 @@
 #include "core/Props.h"
 #include "core/Thread.h"
 #include "engine/DFSPosix.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/FolderLister.h"
 #include "engine/IScanProgress.h"
 

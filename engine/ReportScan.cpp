@@ -3,7 +3,7 @@
 #include "engine/DFSPosix.h"
 #include "engine/FolderLister.h"
 #include "engine/FolderTotals.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "stats/KVRStats.h"
 
 ReportScan::ReportScan(IScanProgress* owner) : owner_(owner) {}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Thread.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/IScanProgress.h"
 #include "engine/KVRFolder.h"
 

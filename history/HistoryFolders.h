@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/Props.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 
 struct FolderOptions {
     // The folder options table, keyed by the value of the descriptor; may be null.

@@ -2,7 +2,7 @@
 
 #include "core/LangFormat.h"
 #include "core/Log.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "history/HistoryFiles.h"
 #include "history/SnapshotContainer.h"
 #include "history/SnapshotName.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/Thread.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "history/SnapshotReader.h"
 #include "history/SnapshotWriter.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DItem.h"
-#include "engine/EntryRecord.h"
+#include "model/DItem.h"
+#include "model/EntryRecord.h"
 
 inline constexpr std::string_view kSnapshotMagic = "KVRS";
 inline constexpr std::string_view kSnapshotVersion = "1.0";

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "history/SnapshotFormat.h"
 
 // The nodes of a snapshot by key, as the comparison looks folders up. Names are not kept:

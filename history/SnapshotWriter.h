@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "history/SnapshotFormat.h"
 
 // Where the bytes of a data file go.

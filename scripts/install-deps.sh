@@ -7,11 +7,14 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang ccache
   # tests and micro-benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # desktop program
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  # previews: picture formats, PDF pages, audio and video (GStreamer)
+  qt6-image-formats-plugins qt6-pdf-dev qt6-multimedia-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # zip containers, shell services, readers, hashing
   zlib1g-dev libminizip-dev libglib2.0-dev libexiv2-dev libpugixml-dev libxxhash-dev
   # fonts the program's named faces are mapped to

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Props.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "stats/CategoryKeys.h"
 
 struct CategoryCounter {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/Command.h"
-#include "engine/DItem.h"
-#include "engine/EntryRecord.h"
+#include "model/DItem.h"
+#include "model/EntryRecord.h"
 
 class KVRRules : public DPropsCommandWithState {
 public:

@@ -4,8 +4,8 @@
 
 #include "app/CommandLine.h"
 #include "app/MemoryCheck.h"
-#include "app/MessageSettings.h"
-#include "app/ProgressState.h"
+#include "ui/dialogs/MessageSettings.h"
+#include "ui/dialogs/ProgressState.h"
 #include "core/Language.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DlgMessage.h"
-#include "app/DlgProgress.h"
+#include "ui/dialogs/DlgMessage.h"
+#include "ui/dialogs/DlgProgress.h"
 #include "app/QELApp.h"
 #include "TestApplication.h"
 #include "core/Language.h"

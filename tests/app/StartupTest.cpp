@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NotifyReceiver.h"
+#include "core/Command.h"
+#include "core/NotifyCodes.h"
+#include "core/NotifyCodes.h"
 #include "app/QELApp.h"
 #include "app/QELWindow.h"
 #include "ui/DCPool.h"
@@ -36,7 +38,7 @@ std::string ReadText(const std::string& path) {
 class Recorder : public INotifyReceiver {
 public:
     void OnNotify(int code, std::int64_t param1, std::int64_t param2) override {
-        if (code != notifycodes::kActivated) seen.push_back({code, param1, param2});
+        if (code != notify::kActivated) seen.push_back({code, param1, param2});
     }
     std::vector<Notification> seen;
 };

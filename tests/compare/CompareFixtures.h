@@ -9,8 +9,8 @@
 
 #include "compare/CompareResult.h"
 #include "compare/KVRDataCompare.h"
-#include "engine/DItem.h"
-#include "engine/ItemNames.h"
+#include "model/DItem.h"
+#include "model/ItemNames.h"
 
 namespace comparetest {
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ScanFixtures.h"
+#include "core/NotifyCodes.h"
 #include "engine/KVRFiles.h"
 #include "engine/ReportScan.h"
 
@@ -63,7 +64,7 @@ TEST(FileListTest, FolderListingFiltersAndReports) {
     EXPECT_EQ(task.Totals().bytes, 10 + 4097 + 7);
     EXPECT_EQ(task.Totals().bytesOnDisk, 4096 + 8192 + 4096);
     EXPECT_EQ(listener.events, "folder.enter stats.item:a.txt stats.item:b.jpg stats.item:link folder.leave ");
-    EXPECT_EQ(Drain(queue), (std::vector<int>{KVRFiles::kFolderListed}));
+    EXPECT_EQ(Drain(queue), (std::vector<int>{notify::kFolderListed}));
 
     task.Props().Put("mask", "*.txt");
     task.Props().PutLong("files", 1);
@@ -100,7 +101,7 @@ TEST(FileListTest, CategoryListingFindsEachFileOnceAndStopsAtTheCountedNumber) {
     EXPECT_EQ(Names(task.Files()),
               (std::multiset<std::string>{"one.txt", "two.txt", "three.txt", "four.txt", "top.txt"}));
     EXPECT_EQ(task.Totals().folders, 4);
-    EXPECT_EQ(Drain(queue), (std::vector<int>{KVRFiles::kCategoryListed}));
+    EXPECT_EQ(Drain(queue), (std::vector<int>{notify::kCategoryListed}));
 
     // Files added after the scan are not listed beyond what the report counted.
     tree.File("r/c/five.txt", 5);

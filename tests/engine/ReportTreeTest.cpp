@@ -10,7 +10,7 @@
 #include "core/FileTime.h"
 #include "core/NameHash.h"
 #include "engine/FolderTotals.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "engine/ReportIdentity.h"
 #include "engine/ReportScan.h"
 #include "platform/Volumes.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "TempTree.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/KVRFolder.h"
 #include "stats/DStatsRec.h"
 #include "stats/KVRStats.h"

@@ -11,9 +11,9 @@
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/NameHash.h"
-#include "engine/DItem.h"
+#include "model/DItem.h"
 #include "engine/FolderTotals.h"
-#include "engine/ItemNames.h"
+#include "model/ItemNames.h"
 #include "engine/TempTree.h"
 #include "history/SnapshotWriter.h"
 
@@ -87,7 +87,7 @@ private:
     DProps props_;
 };
 
-// The tree of the Part's level example and a bit more: depths 0..3, pseudo items at every
+// A tree that exercises every snapshot level: depths 0..3, pseudo items at every
 // level, a folder without children, one with only subfolders.
 //
 //   /.                        root, own files (pseudo item last, as the scanner puts it)

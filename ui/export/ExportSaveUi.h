@@ -1,7 +1,7 @@
 #pragma once
 // What the view save procedure (ViewSave.h) asks of the program around it, in three small
 // interfaces so the procedure itself has no window and tests drive it with fakes:
-//   IExportChoices  the selection menu and the save dialog (Qt: QtExportChoices.h)
+//   IExportChoices  the selection menu and the save dialog (Qt: ui/dialogs/QtExportChoices.h)
 //   IExportPrompts  the modal questions and the error box (the application's message dialogs)
 //   IExportFeedback the main window's state, the status bar, the message panel, opening files
 // Texts named "markup" use the program's message markup; every path in them is escaped.
