@@ -1,0 +1,10 @@
+#pragma once
+// The file list dialog as the statistics and diagrams views open it.
+#include "core/Props.h"
+
+class IViewHost;
+class QWidget;
+
+// Runs the dialog modally with its inputs ("data.provider", "progress", "time", "title",
+// "text1", "hint1", "text2", "hint2", "basepath", "suffix"); answers the dialog's result.
+int RunFilesDialog(IViewHost& host, QWidget* parent, DProps& inputs);
