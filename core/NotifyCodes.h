@@ -29,6 +29,7 @@ inline constexpr int kFolderSelected = 20;     // param1 1: views reload the cur
 inline constexpr int kFolderListed = 22;       // the file listing of a folder is ready
 inline constexpr int kCategoryListed = 23;     // the file listing of a category is ready
 inline constexpr int kFilesFilter = 24;        // param1: 1 the files filter on, 0 off
+inline constexpr int kFileSelected = 25;       // the file list's selected file changed (preview)
 inline constexpr int kReportReset = 30;        // a report object was reset or made
 
 // --- The right pane ---

@@ -65,6 +65,12 @@ public:
     // Opening files and folders, and the trash.
     virtual IDesktopShell& Shell() = 0;
 
+    // The file selected in the main window's file list (its full path; empty for none),
+    // which the details area's preview shows. Selecting sends notification 25 (FileSelected)
+    // through the application to every view.
+    virtual void SelectFile(const std::string& path) = 0;
+    virtual std::string SelectedFile() const = 0;
+
     // Paths dropped on a view: the application starts a report for the first folder when it
     // may (no build running, no modal dialog).
     virtual void DropPaths(const std::vector<std::string>& paths) = 0;

@@ -89,6 +89,11 @@ public:
         return fileExistsAnswer;
     }
     IDesktopShell& Shell() override { return shell; }
+    void SelectFile(const std::string& path) override {
+        selectedFile = path;
+        SendNotify(25, 0, 0);
+    }
+    std::string SelectedFile() const override { return selectedFile; }
     void DropPaths(const std::vector<std::string>& paths) override { dropped.insert(dropped.end(), paths.begin(), paths.end()); }
     std::string StaticFilesText() const override { return "** files **"; }
     std::string DataFolder() const override { return dataFolder; }
@@ -105,6 +110,7 @@ public:
     std::deque<int> answers;
     int fileExistsAnswer = 1;
     std::vector<std::string> dropped;
+    std::string selectedFile;
     std::string dataFolder;
     FakeDesktopShell shell;
     CallbackDialogRunner runner;
