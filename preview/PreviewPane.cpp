@@ -1,0 +1,6 @@
+#include "preview/PreviewPane.h"
+
+std::unique_ptr<IPreviewPane> CreatePreviewPane(QWidget* parent) {
+    (void)parent;
+    return nullptr;
+}
