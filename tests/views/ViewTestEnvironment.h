@@ -19,6 +19,7 @@ public:
         home_ = std::make_unique<TempFolder>();
         std::filesystem::create_directories(home_->Path() + "/data");
         std::filesystem::create_directories(home_->Path() + "/runtime");
+        std::filesystem::permissions(home_->Path() + "/runtime", std::filesystem::perms::owner_all);
         ::setenv("HOME", home_->Path().c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home_->Path() + "/data").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (home_->Path() + "/runtime").c_str(), 1);
