@@ -87,26 +87,49 @@ bool FindFontDesign(std::string_view name, FontDesign& out) {
     return false;
 }
 
+namespace {
+
+enum class FaceKind { Sans, Serif, Mono };
+
+std::vector<std::string> FamiliesOf(std::string_view family, FaceKind kind) {
+    static const char* const sans[] = {"Liberation Sans", "DejaVu Sans", "Noto Sans", "sans-serif"};
+    static const char* const serif[] = {"Liberation Serif", "DejaVu Serif", "Noto Serif", "serif"};
+    static const char* const mono[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "monospace"};
+    std::vector<std::string> families{std::string(family)};
+    const auto add = [&families](const auto& list) {
+        for (const char* name : list)
+            if (!NamesEqual(name, families.front())) families.emplace_back(name);
+    };
+    if (kind == FaceKind::Serif) add(serif);
+    else if (kind == FaceKind::Mono) add(mono);
+    else add(sans);
+    return families;
+}
+
+}  // namespace
+
 FaceSubstitute SubstituteFace(std::string_view face, int weight) {
     struct Row {
         const char* face;
         const char* family;
         int minimumWeight;
+        FaceKind kind;
     };
     static const Row rows[] = {
-        {"Calibri", "Carlito", 0},
-        {"Cambria", "Caladea", 0},
-        {"Consolas", "DejaVu Sans Mono", 0},
-        {"Courier New", "Liberation Mono", 0},
-        {"Segoe UI", "DejaVu Sans", 0},
-        {"Segoe UI Semibold", "DejaVu Sans", 600},
-        {"Candara", "Carlito", 0},
-        {"Corbel", "Carlito", 0},
-        {"Nina", "Carlito", 0},
+        {"Calibri", "Carlito", 0, FaceKind::Sans},
+        {"Cambria", "Caladea", 0, FaceKind::Serif},
+        {"Consolas", "DejaVu Sans Mono", 0, FaceKind::Mono},
+        {"Courier New", "Liberation Mono", 0, FaceKind::Mono},
+        {"Segoe UI", "DejaVu Sans", 0, FaceKind::Sans},
+        {"Segoe UI Semibold", "DejaVu Sans", 600, FaceKind::Sans},
+        {"Candara", "Carlito", 0, FaceKind::Sans},
+        {"Corbel", "Carlito", 0, FaceKind::Sans},
+        {"Nina", "Carlito", 0, FaceKind::Sans},
     };
     for (const Row& row : rows)
-        if (NamesEqual(row.face, face)) return {row.family, weight < row.minimumWeight ? row.minimumWeight : weight};
-    return {std::string(face), weight};
+        if (NamesEqual(row.face, face))
+            return {row.family, weight < row.minimumWeight ? row.minimumWeight : weight, FamiliesOf(row.family, row.kind)};
+    return {std::string(face), weight, FamiliesOf(face, FaceKind::Sans)};
 }
 
 int FontPixelSize(int height) {

@@ -24,9 +24,13 @@ bool FindFontDesign(std::string_view name, FontDesign& out);
 const std::vector<FontDesign>& NamedFontDesigns();
 
 // The installed face that stands in for a design face, and the weight to ask it for.
+// families lists the faces to ask for in order: the stand-in first, then common faces of the
+// same kind (sans serif, serif, monospace), then the generic family, so a machine without the
+// stand-in still draws every text in a face of the same kind instead of an arbitrary one.
 struct FaceSubstitute {
     std::string family;
     int weight;
+    std::vector<std::string> families;
 };
 // Calibri -> Carlito, Cambria -> Caladea, Consolas -> DejaVu Sans Mono, Courier New ->
 // Liberation Mono, Segoe UI -> DejaVu Sans, Segoe UI Semibold -> DejaVu Sans at semibold

@@ -127,15 +127,24 @@ void ICButton::DrawContent(QPainter& painter, const QRect& rect) {
     if (!text_.isEmpty()) {
         painter.setPen(isEnabled() ? textColour_ : QColor(0x80, 0x80, 0x80));
         painter.setFont(font());
-        QRect textRect = rect;
-        if (!image_.isNull()) textRect = QRect(places_.text.left, 0, width() - places_.text.left, height());
         int flags = Qt::TextSingleLine | Qt::AlignVCenter | (image_.isNull() ? Qt::AlignHCenter : Qt::AlignLeft);
-        painter.drawText(textRect.translated(press, press), flags, text_);
+        painter.drawText(TextRect().translated(press, press), flags, ShownText());
     }
     if (!isEnabled())
         VeilControl(painter, rect, Qt::white, 144);
     else if (highlight_)
         VeilControl(painter, rect, highlightColour_, highlightOpacity_);
+}
+
+QRect ICButton::TextRect() const {
+    // The rounded face's rim stays clear of the text.
+    constexpr int kRim = 3;
+    if (!image_.isNull()) return QRect(places_.text.left, 0, std::max(0, width() - kRim - places_.text.left), height());
+    return QRect(kRim, 0, std::max(0, width() - 2 * kRim), height());
+}
+
+QString ICButton::ShownText() const {
+    return QFontMetrics(font()).elidedText(text_, Qt::ElideRight, TextRect().width());
 }
 
 bool ICButton::QueryHint(const QPoint& local, HintText& out) const {

@@ -30,6 +30,10 @@ public:
     QString Hint() const { return hint_; }
     bool HasImage() const { return !image_.isNull(); }
     const ImageTextPlaces& Places() const { return places_; }
+    // Where the caption is drawn, and the caption as drawn there: shortened with "…" when
+    // the button is too narrow for it, never cut in the middle of a letter.
+    QRect TextRect() const;
+    QString ShownText() const;
 
     bool QueryHint(const QPoint& local, HintText& out) const override;
     QSize sizeHint() const override;

@@ -10,6 +10,9 @@ namespace {
 QFont BuildFont(const FontDesign& design) {
     FaceSubstitute face = SubstituteFace(design.face, design.weight);
     QFont font(QString::fromStdString(face.family));
+    QStringList families;
+    for (const std::string& family : face.families) families.append(QString::fromStdString(family));
+    font.setFamilies(families);
     font.setPixelSize(FontPixelSize(design.height));
     font.setWeight(static_cast<QFont::Weight>(face.weight));
     font.setItalic(design.italic);

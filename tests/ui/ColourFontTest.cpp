@@ -91,5 +91,18 @@ TEST(Fonts, NamedFontsAndTheirStandIns) {
         FaceSubstitute substitute = SubstituteFace(c.face, c.weight);
         EXPECT_EQ(substitute.family, c.family) << c.face;
         EXPECT_EQ(substitute.weight, c.substituteWeight) << c.face;
+        ASSERT_FALSE(substitute.families.empty()) << c.face;
+        EXPECT_EQ(substitute.families.front(), c.family) << c.face;
     }
+
+    // A missing stand-in falls back to faces of its own kind, ending in the generic family;
+    // the stand-in is never asked for twice.
+    using Families = std::vector<std::string>;
+    EXPECT_EQ(SubstituteFace("Calibri", 400).families,
+              (Families{"Carlito", "Liberation Sans", "DejaVu Sans", "Noto Sans", "sans-serif"}));
+    EXPECT_EQ(SubstituteFace("Cambria", 400).families.back(), "serif");
+    EXPECT_EQ(SubstituteFace("Consolas", 400).families,
+              (Families{"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "monospace"}));
+    EXPECT_EQ(SubstituteFace("Segoe UI", 400).families,
+              (Families{"DejaVu Sans", "Liberation Sans", "Noto Sans", "sans-serif"}));
 }

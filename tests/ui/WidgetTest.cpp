@@ -107,6 +107,23 @@ TEST(Widgets, DisabledButtonIsVeiledAndTakesNoClicks) {
     EXPECT_FALSE(button->isVisible());
 }
 
+TEST(Widgets, ButtonCaptionThatDoesNotFitEndsInAnEllipsis) {
+    for (const char* caption : {"Отменить задачу", "Cancel Task#BSTOP24"}) {
+        ICButton button;
+        button.setFont(NamedFont("buttNorm"));
+        button.Attach(3, 0, caption);
+        button.resize(400, 28);
+        EXPECT_EQ(button.ShownText(), button.Text()) << caption;  // room enough: the whole caption
+
+        button.resize(button.HasImage() ? 70 : 50, 28);
+        const QString shown = button.ShownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(button.Text().startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(button.font()).horizontalAdvance(shown), button.TextRect().width());
+        EXPECT_LE(button.TextRect().right(), button.width() - 1);
+    }
+}
+
 TEST(Widgets, SelectedTabStandsRaisedAndClicksChangeTabs) {
     ICPanel panel(nullptr, 2);
     RecordingPanelOwner owner;

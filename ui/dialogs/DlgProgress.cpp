@@ -18,7 +18,10 @@ namespace {
 constexpr int kRefreshMs = 500;
 constexpr int kWidth = 420;
 constexpr int kButtonHeight = 28;
-constexpr int kButtonWidth = 120;
+constexpr int kButtonWidth = 120;    // at least; wider when a caption needs it
+constexpr int kButtonPadding = 12;   // on each side of the longer caption
+constexpr int kButtonGap = 6;        // the button row's spacing
+constexpr int kMargin = 16;          // left and right of the dialog
 
 }  // namespace
 
@@ -36,8 +39,11 @@ DlgProgress::DlgProgress()
     hint_->Enable(true);
     status1_->setFont(NamedFont("font.1b"));
     status2_->setFont(NamedFont("font.1"));
-    status1_->setTextFormat(Qt::PlainText);
-    status2_->setTextFormat(Qt::PlainText);
+    for (QLabel* status : {status1_, status2_}) {
+        status->setTextFormat(Qt::PlainText);
+        // A long text (the path being scanned) must not widen the display.
+        status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     bar_->setRange(0, ProgressState::kDefaultRange);
     bar_->setTextVisible(false);
 
@@ -52,23 +58,29 @@ DlgProgress::DlgProgress()
     hide_->Attach(4, 0, ToQString(hideText));
     hide_->SetText(ToQString(hideText));
     hide_->SetHint(ToQString(texts.GetComment("hide", "")));
+    // Both buttons take the width of the longer caption, so a translation is never cut.
+    const QFontMetrics buttonMetrics(NamedFont("buttNorm"));
+    int buttonWidth = kButtonWidth;
+    for (const std::string& caption : {breakText, hideText})
+        buttonWidth = std::max(buttonWidth, buttonMetrics.horizontalAdvance(ToQString(caption)) + 2 * kButtonPadding);
     for (ICButton* button : {break_, hide_}) {
         button->setFont(NamedFont("buttNorm"));
-        button->setFixedSize(kButtonWidth, kButtonHeight);
+        button->setFixedSize(buttonWidth, kButtonHeight);
         button->setFocusPolicy(Qt::StrongFocus);
     }
     connect(break_, &ICButton::clicked, this, &DlgProgress::OnBreak);
     connect(hide_, &ICButton::clicked, this, &DlgProgress::HideProgress);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setContentsMargins(kMargin, 14, kMargin, 12);
+    buttonRow_->setSpacing(kButtonGap);
     layout->setSpacing(8);
     layout->addWidget(status1_);
     layout->addWidget(status2_);
     layout->addWidget(bar_);
     layout->addSpacing(6);
     layout->addLayout(buttonRow_);
-    setFixedWidth(kWidth);
+    setFixedWidth(std::max(kWidth, 2 * buttonWidth + kButtonGap + 2 * kMargin));
     ApplyLayout(false);
 
     timer_.setInterval(kRefreshMs);
@@ -159,8 +171,8 @@ void DlgProgress::Refresh() {
     refreshQueued_ = false;
     shown_ = state_.Compute();
     setWindowTitle(ToQString(shown_.title));
-    status1_->setText(ToQString(shown_.status1));
-    status2_->setText(ToQString(shown_.status2));
+    SetStatusText(status1_, shown_.status1);
+    SetStatusText(status2_, shown_.status2);
     if (shown_.marquee) {
         bar_->setRange(0, 0);  // a running animation with no position
     } else {
@@ -170,6 +182,13 @@ void DlgProgress::Refresh() {
         bar_->setValue(static_cast<int>(double(shown_.position) * scale));
     }
     break_->setEnabled(shown_.breakEnabled);
+}
+
+void DlgProgress::SetStatusText(QLabel* label, const std::string& text) {
+    // A line too long for the display loses its middle, so a path keeps its start and the
+    // name at its end.
+    const int available = width() - 2 * kMargin;
+    label->setText(label->fontMetrics().elidedText(ToQString(text), Qt::ElideMiddle, available));
 }
 
 void DlgProgress::OnBreak() {
@@ -182,9 +201,17 @@ void DlgProgress::OnBreak() {
     Refresh();
 }
 
-void DlgProgress::reject() { HideProgress(); }
+void DlgProgress::reject() {
+    if (!shown_.modal) {
+        HideProgress();
+        return;
+    }
+    // Hiding the modal form would leave the program waiting on a job nobody can see; a
+    // second press while the job stops asks nothing more of it.
+    if (!stopping_) OnBreak();
+}
 
 void DlgProgress::closeEvent(QCloseEvent* event) {
     event->ignore();
-    HideProgress();
+    reject();
 }

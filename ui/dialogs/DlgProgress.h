@@ -45,9 +45,11 @@ public:
     DPropsCommand& SetValue(std::string_view name, std::string value) override;
 
     bool IsStopping() const { return stopping_.load(); }
-    // What the window shows (after the last refresh).
+    // What the window shows (after the last refresh); a status line too long for the
+    // display is shown without its middle ("…").
     const ProgressState::View& Shown() const { return shown_; }
     QProgressBar* Bar() const { return bar_; }
+    QLabel* StatusLine(int line) const { return line == 1 ? status1_ : status2_; }
     ICButton* BreakButton() const { return break_; }
     ICButton* HideButton() const { return hide_; }
 
@@ -56,12 +58,15 @@ public slots:
     void Refresh();
 
 protected:
-    // Escape: hides the display (the job goes on).
+    // Escape and the window's close button: the display hides and the job goes on. The
+    // modal form stands for a job the program waits for (a rebuild): there they mean
+    // "Break", so the display never goes away while its job still runs.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnBreak();
+    void SetStatusText(QLabel* label, const std::string& text);
     void ApplyLayout(bool modal);
     void DisableOwner();
     void EnableOwner();

@@ -23,8 +23,10 @@ std::vector<MessageButton> LayoutMessageButtons(DProps& settings, const ITextMea
         if (button.text.empty()) continue;
         button.hint = settings.GetString(ButtonKey(i, "hint"));
         button.id = settings.GetInt64(ButtonKey(i, "id"), i);
+        const int caption = measure.TextWidth(button.text);
         int width = settings.GetInt(ButtonKey(i, "size"), 0);
-        if (width <= 0) width = std::max(metrics.minimum, measure.TextWidth(button.text) + 4 * metrics.margin);
+        if (width <= 0) width = std::max(metrics.minimum, caption + 4 * metrics.margin);
+        else width = std::max(width, caption + 2 * metrics.margin);
         button.width = RoundUp(width, metrics.grid);
         total += button.width + (buttons.empty() ? 0 : metrics.gap);
         buttons.push_back(std::move(button));

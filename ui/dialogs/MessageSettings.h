@@ -28,8 +28,10 @@ struct MessageButtonMetrics {
 
 // The buttons of settings ("button0.text" .. "button3.text", with ".hint", ".size" and ".id";
 // a button without text is left out), left to right. Each width is its ".size" or the
-// caption's width plus four margins, at least the minimum, rounded up to the grid. The row's
-// total width (buttons and gaps) is stored in settings as "buttons.size".
+// caption's width plus four margins, at least the minimum, rounded up to the grid. A ".size"
+// too narrow for its caption (a translated one) grows to the caption plus two margins, so no
+// caption is ever cut. The row's total width (buttons and gaps) is stored in settings as
+// "buttons.size".
 std::vector<MessageButton> LayoutMessageButtons(DProps& settings, const ITextMeasure& measure,
                                                     const MessageButtonMetrics& metrics = {});
 

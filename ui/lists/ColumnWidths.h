@@ -17,8 +17,9 @@ struct WidthEntry {
 // The entries of a width list; an empty text gives no entries.
 std::vector<WidthEntry> ParseWidthList(std::string_view widthList);
 
-// The header available to the columns: client width - scroll bar width - 3.
-inline int AvailableHeaderWidth(int clientWidth, int scrollBarWidth) { return clientWidth - scrollBarWidth - 3; }
+// The width available to the columns: the client width less the vertical scroll bar's width
+// while the bar is shown (0 when it is not), so the columns end where the rows do.
+inline int AvailableHeaderWidth(int clientWidth, int shownScrollBarWidth) { return clientWidth - shownScrollBarWidth; }
 
 // Widths of the columns for the available width. current holds the widths the columns have
 // now (one per column); a missing or zero entry keeps that width, as a fixed width. Weights

@@ -12,13 +12,19 @@ void DCHost::resizeEvent(QResizeEvent* event) {
     if (onResize) onResize();
 }
 
+bool DCHost::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && onScreenChange) onScreenChange();
+    return handled;
+}
+
 DCWaitCursor::DCWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 DCWaitCursor::~DCWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 DCControl::DCControl(const char* defaultName) : defaultName_(defaultName) {
     settings_.Put("name", defaultName);
-    ascending_ = LoadUiPixmap("BAUP12", 1.0);
-    descending_ = LoadUiPixmap("BADN12", 1.0);
+    ascending_ = LoadUiPixmap(ascendingName_, PixelRatio());
+    descending_ = LoadUiPixmap(descendingName_, PixelRatio());
 }
 
 DCControl::~DCControl() {
@@ -50,6 +56,7 @@ void DCControl::DestroyHost() {
     if (!host_) return;
     DCHost* host = host_.data();
     host->onResize = nullptr;
+    host->onScreenChange = nullptr;
     disconnect(host, nullptr, this, nullptr);
     ForgetWindows();
     delete host;
@@ -83,13 +90,29 @@ void DCControl::Show(bool on) {
 }
 
 void DCControl::SetSortImages(const QPixmap& ascending, const QPixmap& descending) {
+    ascendingName_.clear();
+    descendingName_.clear();
     ascending_ = ascending;
     descending_ = descending;
     if (header_) header_->SetSortImages(ascending_, descending_);
 }
 
 void DCControl::SetSortImages(std::string_view ascendingName, std::string_view descendingName) {
-    SetSortImages(LoadUiPixmap(ascendingName, 1.0), LoadUiPixmap(descendingName, 1.0));
+    SetSortImages(LoadUiPixmap(ascendingName, PixelRatio()), LoadUiPixmap(descendingName, PixelRatio()));
+    ascendingName_ = ascendingName;
+    descendingName_ = descendingName;
+}
+
+qreal DCControl::PixelRatio() const {
+    if (host_) return host_->devicePixelRatioF();
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+void DCControl::LoadNamedImages() {
+    if (ascendingName_.empty()) return;
+    const std::string ascending = ascendingName_;
+    const std::string descending = descendingName_;
+    SetSortImages(ascending, descending);
 }
 
 std::string DCControl::ColumnTitle(int column) const {
@@ -102,7 +125,29 @@ int DCControl::ScrollBarWidth() const {
     return style->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-int DCControl::AvailableWidth(int hostWidth) const { return AvailableHeaderWidth(hostWidth, ScrollBarWidth()); }
+bool DCControl::VerticalBarShown() const {
+    return verticalBar_ && verticalBar_->maximum() > verticalBar_->minimum();
+}
+
+int DCControl::AvailableWidth(int hostWidth) const {
+    return AvailableHeaderWidth(hostWidth, VerticalBarShown() ? ScrollBarWidth() : 0);
+}
+
+void DCControl::WatchVerticalBar(QScrollBar* bar) {
+    if (verticalBar_) disconnect(verticalBar_, nullptr, this, nullptr);
+    verticalBar_ = bar;
+    if (bar) connect(bar, &QScrollBar::rangeChanged, this, &DCControl::OnVerticalRangeChanged);
+}
+
+void DCControl::OnVerticalRangeChanged() {
+    // The rows grew past the view or shrank into it: the scroll bar comes or goes, and with it
+    // the width the columns have.
+    if (relayingOut_ || !host_ || VerticalBarShown() == columnsBesideBar_) return;
+    relayingOut_ = true;
+    LayoutColumns(host_->width());
+    RepaintRows();
+    relayingOut_ = false;
+}
 
 DCHost* DCControl::CreateHost(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner) {
     if (host_) DestroyHost();
@@ -125,6 +170,9 @@ DCHost* DCControl::CreateHost(QWidget* parent, std::string_view name, const QRec
     header_ = new DCHeader(*this, host);
     header_->setFont(SettingFont("font.head"));
     header_->SetTitles(titles_);
+    std::vector<int> alignments;
+    for (int column = 0; column < ColumnCount(); ++column) alignments.push_back(ColumnAlignment(column));
+    header_->SetAlignments(alignments);
     header_->SetSortImages(ascending_, descending_);
     header_->setSectionsClickable(HeaderSorts());
     int headHeight = settings_.GetInt("head.height", 0);
@@ -133,11 +181,18 @@ DCHost* DCControl::CreateHost(QWidget* parent, std::string_view name, const QRec
     header_->setFixedHeight(headHeight);
     header_->setVisible(HeaderShown() && !titles_.empty());
     host->onResize = [this]() { LayoutHost(); };
+    host->onScreenChange = [this]() { LoadNamedImages(); };
+    LoadNamedImages();
     return host;
 }
 
 void DCControl::ForgetWindows() {
-    if (host_) host_->onResize = nullptr;
+    WatchVerticalBar(nullptr);
+    columnsBesideBar_ = false;
+    if (host_) {
+        host_->onResize = nullptr;
+        host_->onScreenChange = nullptr;
+    }
     host_.clear();
     header_ = nullptr;
     titles_.clear();
@@ -165,8 +220,16 @@ void DCControl::LayoutColumns(int hostWidth) {
         widths = LayoutColumnWidths(settings_.GetString("columns.width"), current, available);
     }
     widths = StretchLastColumn(widths, available);
-    header_->SetWidths(widths);
+    columnsBesideBar_ = VerticalBarShown();
+    ShowWidths(widths);
     StoreWidths(widths);
+}
+
+void DCControl::ShowWidths(const std::vector<int>& widths) {
+    std::vector<int> sections = widths;
+    const int overhang = host_ ? std::max(0, host_->width() - AvailableWidth(host_->width())) : 0;
+    if (!sections.empty()) sections.back() += overhang;
+    header_->SetWidths(sections, overhang);
 }
 
 int DCControl::HeaderSortState() {
@@ -188,7 +251,7 @@ void DCControl::HeaderResizedByUser() {
     if (!header_ || !host_) return;
     const int available = AvailableWidth(host_->width());
     std::vector<int> widths = StretchLastColumn(header_->Widths(), available);
-    header_->SetWidths(widths);
+    ShowWidths(widths);
     if (widths != widths_) {
         settings_.Put("columns.width", RewriteWidthList(settings_.GetString("columns.width"), widths));
         StoreWidths(widths);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -34,9 +35,12 @@ class DCHost : public QWidget {
 public:
     explicit DCHost(QWidget* parent) : QWidget(parent) {}
     std::function<void()> onResize;
+    // The window moved to another screen (its pixel ratio may differ).
+    std::function<void()> onScreenChange;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 // Shows the wait cursor for as long as it lives.
@@ -75,9 +79,12 @@ public:
     std::intptr_t Send(std::string_view command, DProps& props) const;
 
     // The arrows drawn on the sorted column's header item (ascending, descending). The
-    // program's "BAUP12" and "BADN12" are used until a view sets others.
+    // program's "BAUP12" and "BADN12" are used until a view sets others. Images given by
+    // name are drawn for the pixel ratio of the control's screen, so they stay sharp on
+    // dense screens; pixmaps are used as they are.
     void SetSortImages(const QPixmap& ascending, const QPixmap& descending);
     void SetSortImages(std::string_view ascendingName, std::string_view descendingName);
+    const QPixmap& AscendingImage() const { return ascending_; }
 
     int ColumnCount() const { return static_cast<int>(titles_.size()); }
     std::string ColumnTitle(int column) const;
@@ -107,30 +114,45 @@ protected:
     // not empty, becomes the "name" setting.
     DCHost* CreateHost(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner);
     // Lays out the header's columns for the host width (width list, last column
-    // stretched) and writes "horz.size".
+    // stretched) and writes "horz.size". The columns end where the rows do: at the host's
+    // right edge, or at the vertical scroll bar while it is shown; the header's last section
+    // reaches over the scroll bar, so the strip has no notch.
     void LayoutColumns(int hostWidth);
+    // The rows' vertical scroll bar: the columns are laid out again whenever it comes or goes.
+    void WatchVerticalBar(QScrollBar* bar);
     // Lets the windows go their own way: forgets the host and the remembered rectangles.
     virtual void ForgetWindows();
     // Deletes the host and its parts without any of their signals reaching the control.
     // Derived controls call it first thing in their destructors, while they are whole.
     void DestroyHost();
-    // The available header width for a host width.
+    // The width available to the columns for a host width.
     int AvailableWidth(int hostWidth) const;
+    // Whether the rows' vertical scroll bar is shown (it has a range to scroll).
+    bool VerticalBarShown() const;
     // Whether the header strip is shown and whether its items sort.
     virtual bool HeaderShown() const = 0;
     virtual bool HeaderSorts() const = 0;
     // Columns get equal widths (a list in simple mode).
     virtual bool EqualColumns() const { return false; }
+    // How the cells of a column are aligned (0 left, 1 centre, 2 right); the header's titles
+    // follow. The first column is left-aligned, the others (sizes, counts, times) right.
+    virtual int ColumnAlignment(int column) const { return column == 0 ? 0 : 2; }
     // Re-sorts the rows after the owner took a new sort key.
     virtual void Resort() = 0;
     // The rows must be painted again (new column rectangles).
     virtual void RepaintRows() = 0;
     // The host changed its size.
     virtual void LayoutHost() = 0;
-    // The vertical scroll bar width reserved right of the columns.
+    // The width of a vertical scroll bar in the control's style.
     int ScrollBarWidth() const;
     // Sends "error" with "type".
     void ReportError(const char* type) const;
+    // The device pixel ratio of the screen the control is on (of the primary screen while
+    // it has no window).
+    qreal PixelRatio() const;
+    // Loads the images given by name again at PixelRatio(); runs when the windows are built
+    // and when they move to another screen.
+    virtual void LoadNamedImages();
 
     // IDCHeaderOwner
     int HeaderSortState() override;
@@ -140,6 +162,9 @@ protected:
 
 private:
     void StoreWidths(const std::vector<int>& widths);
+    // Gives the header the column widths, its last section widened over a shown scroll bar.
+    void ShowWidths(const std::vector<int>& widths);
+    void OnVerticalRangeChanged();
 
     const char* defaultName_;
     DProps settings_;
@@ -151,8 +176,13 @@ private:
     std::vector<std::string> hints_;
     std::vector<int> widths_;
     std::vector<int> edges_{0};
+    QPointer<QScrollBar> verticalBar_;
+    bool columnsBesideBar_ = false;  // the columns were laid out beside a shown scroll bar
+    bool relayingOut_ = false;
     QPixmap ascending_;
     QPixmap descending_;
+    std::string ascendingName_ = "BAUP12";  // empty: pixmaps set by the view
+    std::string descendingName_ = "BADN12";
     int waits_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeaderV2>
 
 #include "ui/UiResources.h"
 
@@ -17,6 +18,13 @@ public:
         for (const std::string& title : titles) titles_.push_back(ToQString(title));
         endResetModel();
     }
+    void SetAlignments(const std::vector<int>& alignments) {
+        alignments_ = alignments;
+        if (!titles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titles_.size()) - 1);
+    }
+    int Alignment(int section) const {
+        return section >= 0 && section < static_cast<int>(alignments_.size()) ? alignments_[static_cast<size_t>(section)] : 0;
+    }
     int rowCount(const QModelIndex&) const override { return 0; }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(titles_.size());
@@ -25,12 +33,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(titles_.size())) return {};
         if (role == Qt::DisplayRole) return titles_[static_cast<size_t>(section)];
-        if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole) {
+            const int alignment = Alignment(section);
+            const Qt::Alignment horizontal = alignment == 2 ? Qt::AlignRight : alignment == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+            return static_cast<int>(horizontal | Qt::AlignVCenter);
+        }
         return {};
     }
 
 private:
     std::vector<QString> titles_;
+    std::vector<int> alignments_;
 };
 
 QPixmap TransparentOnTopLeft(const QPixmap& pixmap) {
@@ -56,7 +69,12 @@ DCHeader::~DCHeader() = default;
 
 void DCHeader::SetTitles(const std::vector<std::string>& titles) { model_->SetTitles(titles); }
 
-void DCHeader::SetWidths(const std::vector<int>& widths) {
+void DCHeader::SetAlignments(const std::vector<int>& alignments) { model_->SetAlignments(alignments); }
+
+int DCHeader::Alignment(int column) const { return model_->Alignment(column); }
+
+void DCHeader::SetWidths(const std::vector<int>& widths, int overhang) {
+    overhang_ = std::max(overhang, 0);
     settingWidths_ = true;
     for (int i = 0; i < count() && i < static_cast<int>(widths.size()); ++i)
         resizeSection(i, std::max(widths[static_cast<size_t>(i)], 0));
@@ -84,20 +102,53 @@ void DCHeader::paintEvent(QPaintEvent* event) {
     QHeaderView::paintEvent(event);
 }
 
-void DCHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
-    if (std::abs(paintSortState_) != logicalIndex + 1) return;
+QRect DCHeader::ColumnPart(const QRect& section, int logicalIndex) const {
+    if (logicalIndex != count() - 1 || overhang_ <= 0) return section;
+    return section.adjusted(0, 0, -std::min(overhang_, section.width()), 0);
+}
+
+const QPixmap* DCHeader::SortArrow(const QRect& wholeSection, int logicalIndex, QPointF& place) const {
+    if (std::abs(paintSortState_) != logicalIndex + 1) return nullptr;
+    const QRect section = ColumnPart(wholeSection, logicalIndex);
     const QPixmap& arrow = paintSortState_ > 0 ? ascending_ : descending_;
-    if (arrow.isNull()) return;
+    if (arrow.isNull()) return nullptr;
     const QSizeF arrowSize = arrow.deviceIndependentSize();
     const QString title = model_->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
     const int titleWidth = fontMetrics().horizontalAdvance(title);
     // The arrow would cover the title: leave it out.
-    if (rect.width() - titleWidth <= 1.5 * arrowSize.width()) return;
-    const QPointF place(rect.right() + 1 - 2 - arrowSize.width(), rect.top() + (rect.height() - arrowSize.height()) / 2.0);
-    painter->drawPixmap(place, arrow);
+    if (section.width() - titleWidth <= 1.5 * arrowSize.width()) return nullptr;
+    place = QPointF(section.right() + 1 - 2 - arrowSize.width(), section.top() + (section.height() - arrowSize.height()) / 2.0);
+    return &arrow;
+}
+
+QRect DCHeader::TitleRect(const QRect& section, int logicalIndex) const {
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = ColumnPart(section, logicalIndex);
+    QRect title = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    QPointF arrowPlace;
+    // A right-aligned title ends before the arrow instead of under it.
+    if (SortArrow(section, logicalIndex, arrowPlace)) title.setRight(std::min(title.right(), static_cast<int>(arrowPlace.x()) - 3));
+    return title;
+}
+
+void DCHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    // The style's own header drawing, with the title placed by TitleRect.
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    painter->save();
+    painter->setClipRect(rect);
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    QStyleOptionHeaderV2 label = option;
+    label.rect = TitleRect(rect, logicalIndex);
+    if (label.rect.isValid()) style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+    painter->restore();
+    QPointF place;
+    if (const QPixmap* arrow = SortArrow(rect, logicalIndex, place)) painter->drawPixmap(place, *arrow);
 }
 
 void DCHeader::mousePressEvent(QMouseEvent* event) {

@@ -31,9 +31,18 @@ public:
     ~DCHeader() override;
 
     void SetTitles(const std::vector<std::string>& titles);
+    // How each column's title sits in its section (0 left, 1 centre, 2 right), as the
+    // column's cells do; a column without an entry is left-aligned.
+    void SetAlignments(const std::vector<int>& alignments);
+    int Alignment(int column) const;
+    // Where the title of a section is drawn for a section rectangle: the style's label
+    // place, kept clear of the sort arrow when the section shows one.
+    QRect TitleRect(const QRect& section, int logicalIndex) const;
     int ColumnCount() const { return count(); }
     // Section widths as the program sets them (never reported as a user's resize).
-    void SetWidths(const std::vector<int>& widths);
+    // overhang is how far the last section reaches past its column (over the rows' scroll
+    // bar); its title and arrow stay above the column.
+    void SetWidths(const std::vector<int>& widths, int overhang = 0);
     std::vector<int> Widths() const;
     void SetSortImages(const QPixmap& ascending, const QPixmap& descending);
 
@@ -47,6 +56,10 @@ protected:
 
 private:
     void OnSectionResized();
+    // The arrow the section shows in this paint (null when none) and its place.
+    const QPixmap* SortArrow(const QRect& section, int logicalIndex, QPointF& place) const;
+    // The part of a section above its column (the last one without its overhang).
+    QRect ColumnPart(const QRect& section, int logicalIndex) const;
 
     IDCHeaderOwner& owner_;
     DCColumnModel* model_;
@@ -54,6 +67,7 @@ private:
     QPixmap descending_;
     int paintSortState_ = 0;  // asked once per paint
     bool settingWidths_ = false;
+    int overhang_ = 0;
     bool pressed_ = false;
     bool draggedDivider_ = false;
     int pressedSection_ = -1;

@@ -8,7 +8,9 @@
 #include "DCListBar.h"
 #include "DCListView.h"
 #include "DCMenu.h"
+#include "ColumnWidths.h"
 #include "DCSortKeys.h"
+#include "RowLayout.h"
 #include "ui/UiResources.h"
 #include "ui/export/ExportWriters.h"
 
@@ -24,6 +26,7 @@ bool DCList::HostWindow(QWidget* parent, std::string_view name, const QRect& are
     selection_.SetSingle((Style() & liststyle::kSingleSelection) != 0);
     selection_.Resize(RowCount());
     view_ = new DCListView(*this, host);
+    WatchVerticalBar(view_->verticalScrollBar());
     if (Style() & liststyle::kControlBar) {
         bar_ = new DCListBar(*this, host);
         connect(bar_, &DCListBar::saveClicked, this, [this](const QPoint& position) {
@@ -51,6 +54,13 @@ void DCList::Redraw() {
     if (view_) view_->viewport()->update();
     if (Header()) Header()->viewport()->update();
     if (bar_) bar_->update();
+}
+
+int DCList::ColumnAlignment(int column) const {
+    std::vector<int> alignments;
+    for (const std::string& entry : SplitCommaList(Settings().GetString("columns.alignment")))
+        alignments.push_back(static_cast<int>(LeadingInt64(entry)));
+    return ListColumnAlignment(alignments, column);
 }
 
 bool DCList::HeaderShown() const { return (Style() & (liststyle::kHeader | liststyle::kSimple)) != 0; }
@@ -324,6 +334,8 @@ void DCList::ToggleCheck(int row) {
 }
 
 void DCList::SetCheckImages(const QPixmap& checked, const QPixmap& unchecked) {
+    checkedName_.clear();
+    uncheckedName_.clear();
     checked_ = TransparentOnTopLeft(checked);
     unchecked_ = TransparentOnTopLeft(unchecked);
     if (view_) {
@@ -333,7 +345,17 @@ void DCList::SetCheckImages(const QPixmap& checked, const QPixmap& unchecked) {
 }
 
 void DCList::SetCheckImages(std::string_view checkedName, std::string_view uncheckedName) {
-    SetCheckImages(LoadUiPixmap(checkedName, 1.0), LoadUiPixmap(uncheckedName, 1.0));
+    SetCheckImages(LoadUiPixmap(checkedName, PixelRatio()), LoadUiPixmap(uncheckedName, PixelRatio()));
+    checkedName_ = checkedName;
+    uncheckedName_ = uncheckedName;
+}
+
+void DCList::LoadNamedImages() {
+    DCControl::LoadNamedImages();
+    if (checkedName_.empty()) return;
+    const std::string checked = checkedName_;
+    const std::string unchecked = uncheckedName_;
+    SetCheckImages(checked, unchecked);
 }
 
 std::string DCList::CurrentRowText() const {

@@ -99,6 +99,8 @@ public:
     // --- check boxes (style bit 5)
     bool IsRowChecked(int index) const;
     void SetRowChecked(int index, bool checked);
+    // Images given by name are drawn for the screen's pixel ratio; pixmaps are used as
+    // they are. The program's "BCHKON12" and "BCHKUN12" until a view sets others.
     void SetCheckImages(const QPixmap& checked, const QPixmap& unchecked);
     void SetCheckImages(std::string_view checkedName, std::string_view uncheckedName);
     // Images of rows (AddRow's "image"); not owned.
@@ -151,10 +153,12 @@ protected:
     bool HeaderShown() const override;
     bool HeaderSorts() const override { return (Style() & liststyle::kHeaderSorts) != 0; }
     bool EqualColumns() const override { return (Style() & liststyle::kSimple) != 0; }
+    int ColumnAlignment(int column) const override;
     void Resort() override;
     void RepaintRows() override;
     void LayoutHost() override;
     void ForgetWindows() override;
+    void LoadNamedImages() override;
 
 private:
     struct Row {
@@ -178,4 +182,6 @@ private:
     ListSelection selection_;
     QPixmap checked_;
     QPixmap unchecked_;
+    std::string checkedName_;  // empty: pixmaps set by the view
+    std::string uncheckedName_;
 };

@@ -1,6 +1,8 @@
 #include "DCListBar.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 
 #include "DCControl.h"
@@ -14,6 +16,12 @@ constexpr int kDefaultFlags = 36;  // single line, vertically centred
 std::string FontName(const DCControl& control, const char* key) {
     std::string name = control.Settings().GetString(key);
     return name.empty() ? "normal" : name;
+}
+
+// The width text takes in the item's font, rounded up so the last letter is never clipped.
+int TextWidth(const DCDrawText& item, const std::string& text) {
+    const QFontMetricsF metrics(NamedFont(item.Props().GetString("font")));
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(ToQString(text))));
 }
 
 }  // namespace
@@ -46,6 +54,7 @@ DCListBar::DCListBar(const DCControl& control, QWidget* parent) : QWidget(parent
 void DCListBar::SetCount(int count) {
     values_[0].Props().Put("text", count > 0 ? std::to_string(count) : std::string("-"));
     save_->setEnabled(count > 0);
+    Layout();
     update();
 }
 
@@ -61,16 +70,29 @@ void DCListBar::resizeEvent(QResizeEvent* event) {
 
 void DCListBar::Layout() {
     save_->Move(gap_, 2, 20, 18);
-    const int nameWidth = QFontMetrics(NamedFont(names_[0].Props().GetString("font"))).horizontalAdvance("XXXXXXXX");
-    const int valueWidth = QFontMetrics(NamedFont(values_[0].Props().GetString("font"))).horizontalAdvance("999999");
-    int x = gap_ + 20 + gap_;
     const int top = 1;
     const int height = kHeight - 1;
-    names_[0].Place(x, top, nameWidth, height);
-    values_[0].Place(x + nameWidth, top, valueWidth, height);
-    x += nameWidth + valueWidth;
-    names_[1].Place(x, top, nameWidth, height);
-    values_[1].Place(x + nameWidth, top, std::max(0, width() - x - nameWidth - gap_), height);
+    // The count keeps at least the width of six digits, so the current row's text does not
+    // move while a list grows to hundreds of thousands of rows.
+    const int labelWidth = TextWidth(names_[0], names_[0].Props().GetString("text")) + gap_;
+    const int countWidth =
+        std::max(TextWidth(values_[0], "999999"), TextWidth(values_[0], values_[0].Props().GetString("text"))) + gap_;
+    const int spaceWidth = TextWidth(names_[1], names_[1].Props().GetString("text"));
+    int x = gap_ + 20 + gap_;
+    names_[0].Place(x, top, labelWidth, height);
+    x += labelWidth;
+    values_[0].Place(x, top, countWidth, height);
+    x += countWidth;
+    names_[1].Place(x, top, spaceWidth, height);
+    x += spaceWidth;
+    values_[1].Place(x, top, std::max(0, width() - x - gap_), height);
+}
+
+QRect DCListBar::SlotRect(int pair, bool value) const {
+    QRect rect;
+    if (pair < 0 || pair > 1) return rect;
+    (value ? values_ : names_)[pair].GetRect(rect);
+    return rect;
 }
 
 void DCListBar::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The control bar along the bottom of a list: the save button, the row count after its
-// label ("Items:"), and the current row's text.
+// label ("Items:"), and the current row's text. The label and the count take the width of
+// their texts (a translated label, a count of millions), the current row's text the rest.
 #include <QWidget>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     std::string CountText() const { return values_[0].Props().GetString("text"); }
     std::string CurrentText() const { return values_[1].Props().GetString("text"); }
     DCIcon* SaveButton() const { return save_; }
+    // Where a pair's name (value false) or value (true) is drawn; pair 0 is the count, 1 the
+    // current row.
+    QRect SlotRect(int pair, bool value) const;
 
 signals:
     void saveClicked(const QPoint& globalPosition);

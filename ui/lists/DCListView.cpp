@@ -66,6 +66,18 @@ void DCListView::resizeEvent(QResizeEvent* event) {
     UpdateScrollRanges();
 }
 
+void DCListView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (pendingVisibleRow_ < 0) return;
+    // The list has its real size now, but its scroll bars still come or go after this event
+    // (a queued step of the scroll area): scroll once they have settled.
+    QMetaObject::invokeMethod(this, [this]() {
+        if (pendingVisibleRow_ < 0) return;
+        UpdateScrollRanges();
+        EnsureVisible(pendingVisibleRow_);
+    }, Qt::QueuedConnection);
+}
+
 void DCListView::scrollContentsBy(int dx, int dy) {
     (void)dy;
     if (dx != 0 && list_.Header()) list_.Header()->setOffset(Offset());
@@ -105,6 +117,11 @@ std::pair<int, int> DCListView::VisibleRows() const {
 
 void DCListView::EnsureVisible(int row) {
     if (row < 0 || row >= list_.RowCount()) return;
+    if (!isVisible()) {
+        pendingVisibleRow_ = row;
+        return;
+    }
+    pendingVisibleRow_ = -1;
     const std::int64_t top = static_cast<std::int64_t>(row) * rowHeight_;
     const int offset = verticalScrollBar()->value();
     if (top < offset) verticalScrollBar()->setValue(static_cast<int>(top));

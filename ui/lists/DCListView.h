@@ -27,6 +27,8 @@ public:
     int PageRows() const;
     // Range of the scroll bars after a change of rows or columns.
     void UpdateScrollRanges();
+    // Scrolls the row into view. A list that is not shown yet (a view on a hidden tab) has
+    // no real height: the row is scrolled into view when the list is first shown.
     void EnsureVisible(int row);
     // Rows [first, last] on screen now (last < first when none).
     std::pair<int, int> VisibleRows() const;
@@ -40,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -61,4 +64,5 @@ private:
     Colour border_ = 0;
     std::vector<Colour> columnColours_;
     std::vector<int> alignments_;  // empty: "columns.alignment" not set
+    int pendingVisibleRow_ = -1;   // to scroll into view once shown
 };

@@ -49,6 +49,7 @@ DCTree::~DCTree() { DestroyHost(); }
 bool DCTree::HostWindow(QWidget* parent, std::string_view name, const QRect& area, DPropsCommand* owner) {
     DCHost* host = CreateHost(parent, name, area, owner);
     view_ = new DCTreeView(*this, host);
+    WatchVerticalBar(view_->verticalScrollBar());
     model_->rowHeight = view_->RowHeight();
     view_->setModel(model_);
     view_->setRootIsDecorated(!IsFlat());

@@ -82,6 +82,25 @@ void DCTreeView::scrollContentsBy(int dx, int dy) {
     if (dx != 0 && tree_.Header()) tree_.Header()->setOffset(horizontalOffset());
 }
 
+void DCTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!isVisible()) {
+        pendingVisible_ = index;
+        pendingHint_ = hint;
+        return;
+    }
+    pendingVisible_ = QModelIndex();
+    QTreeView::scrollTo(index, hint);
+}
+
+void DCTreeView::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    if (!pendingVisible_.isValid()) return;
+    const QModelIndex index = pendingVisible_;
+    // The viewport has its real size now; the rows are laid out for it first.
+    executeDelayedItemsLayout();
+    scrollTo(index, pendingHint_);
+}
+
 void DCTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
     if (tree_.IsFlat()) return;
     const DCTreeModel* model = tree_.Model();

@@ -27,6 +27,9 @@ public:
     int LabelRight(const QModelIndex& index) const;
 
     bool QueryHint(const QPoint& local, HintText& out) const override;
+    // A tree that is not shown yet (a view on a hidden tab) has no real height: the item is
+    // scrolled into view when the tree is first shown.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -37,6 +40,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool BeyondColumns(const QPoint& point) const;
@@ -56,4 +60,6 @@ private:
     Colour line_ = 0;
     Colour border_ = 0;
     QPersistentModelIndex hover_;
+    QPersistentModelIndex pendingVisible_;
+    ScrollHint pendingHint_ = EnsureVisible;
 };

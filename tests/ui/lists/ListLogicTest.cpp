@@ -50,7 +50,8 @@ TEST(ColumnWidths, LayoutFollowsTheWidthList) {
     for (const WidthCase& c : cases) {
         EXPECT_EQ(LayoutColumnWidths(c.widthList, c.current, c.available), c.expected) << c.widthList << " in " << c.available;
     }
-    EXPECT_EQ(AvailableHeaderWidth(420, 17), 400);
+    EXPECT_EQ(AvailableHeaderWidth(420, 17), 403);
+    EXPECT_EQ(AvailableHeaderWidth(420, 0), 420);
 }
 
 TEST(ColumnWidths, UserResizeKeepsFixedEntriesAndTurnsWeightsIntoPixels) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <numeric>
 
 #include "QtTestApp.h"
 #include "ui/DCIcon.h"
@@ -25,6 +26,7 @@
 #include "ui/lists/DCTree.h"
 #include "ui/lists/DCTreeBar.h"
 #include "ui/lists/DCTreeView.h"
+#include "ui/UiResources.h"
 
 namespace {
 
@@ -144,8 +146,9 @@ TEST_F(ListFixture, ClicksCtrlAndShiftSelectAndNotify) {
     EXPECT_EQ(list.SelectedRows(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(list.FocusedRow(), 7);
 
-    // Right of "horz.size" is no row: the click empties the selection.
-    ASSERT_GT(view->width() - 4, list.HorzSize());
+    // Right of "horz.size" is no row: the click empties the selection. (The columns fill the
+    // width; a "horz.size" short of it stands for columns that end early.)
+    list.Settings().PutLong("horz.size", view->width() - 40);
     const int selects = owner.Count("select");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, RowPoint(view, 1, view->width() - 4));
     EXPECT_EQ(list.SelectedCount(), 0);
@@ -326,8 +329,7 @@ TEST_F(ListFixture, UserResizeKeepsFixedWidthsAndTheUsersProportions) {
     list.Settings().Put("columns.width", "40,60,80px,70px");
     ASSERT_TRUE(list.HostWindow(&window, "dirs", QRect(0, 0, 420, 300), &owner));
     DCHeader* header = list.Header();
-    const int scrollBar = list.Host()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int available = 420 - scrollBar - 3;
+    const int available = 420;  // no rows, no scroll bar: the columns take the whole width
     std::vector<int> widths = header->Widths();
     EXPECT_EQ(widths[2], 80);
     EXPECT_NEAR(widths[3], 70, 1);
@@ -351,7 +353,7 @@ TEST_F(ListFixture, UserResizeKeepsFixedWidthsAndTheUsersProportions) {
     EXPECT_EQ(wider[2], 80);
     EXPECT_NEAR(wider[3], widths[3], 1);
     EXPECT_NEAR(static_cast<double>(wider[0]) / wider[1], ratio, 0.02);
-    EXPECT_EQ(wider[0] + wider[1] + wider[2] + wider[3], 820 - scrollBar - 3);
+    EXPECT_EQ(wider[0] + wider[1] + wider[2] + wider[3], 820);
 
     // Narrower than the fixed columns: widths stay at 0, never below.
     list.Host()->resize(100, 300);
@@ -380,6 +382,155 @@ TEST_F(ListFixture, ControlBarCountsRowsAndSaves) {
     ASSERT_NE(owner.Last("ctrl.save"), nullptr);
     EXPECT_TRUE(owner.Last("ctrl.save")->Has("cursor.x"));
     EXPECT_TRUE(owner.Last("ctrl.save")->Has("cursor.y"));
+}
+
+TEST_F(ListFixture, ControlBarFitsATranslatedLabelAndASevenDigitCount) {
+    list.SetTexts([] {
+        DProps texts;
+        texts.Put("list.ctrl.items", "Элементов:");
+        return texts;
+    }());
+    Host(liststyle::kHeader | liststyle::kOwnerData | liststyle::kControlBar, 0);
+    list.SetRowCount(1234567);
+    DCListBar* bar = list.Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->CountText(), "1234567");
+
+    // Each text has its whole width, and the slots follow each other without overlapping.
+    const QFontMetrics metrics(NamedFont("normal"));
+    const QRect label = bar->SlotRect(0, false);
+    const QRect count = bar->SlotRect(0, true);
+    const QRect current = bar->SlotRect(1, true);
+    EXPECT_GE(label.width(), metrics.horizontalAdvance(QString::fromUtf8("Элементов:")));
+    EXPECT_GE(count.width(), metrics.horizontalAdvance(QStringLiteral("1234567")));
+    EXPECT_LT(label.right(), count.left());
+    EXPECT_LT(count.right(), current.left());
+    EXPECT_GT(current.width(), 0);
+
+    // Up to six digits the count's slot keeps one width, so the current text stays put.
+    list.SetRowCount(7);
+    const int currentLeft = bar->SlotRect(1, true).left();
+    list.SetRowCount(123456);
+    EXPECT_EQ(bar->SlotRect(1, true).left(), currentLeft);
+    EXPECT_LE(currentLeft, current.left());
+}
+
+TEST_F(ListFixture, ColumnsAndHeaderFillTheWidthWithAndWithoutAScrollBar) {
+    Host(liststyle::kHeader, 3, "Name,Size", "1,80px");
+    DCListView* view = list.View();
+    DCHeader* header = list.Header();
+    const auto sum = [](const std::vector<int>& widths) { return std::accumulate(widths.begin(), widths.end(), 0); };
+    // Pixel just inside the right edge of a selected row: its fill, never a blank strip.
+    const auto rightEdgeOfRow = [&](int row) {
+        const QImage image = view->viewport()->grab().toImage();
+        return QColor(image.pixel(image.width() - 2, RowPoint(view, row).y()));
+    };
+    const QColor selected(0xC2, 0xDC, 0xFC);
+    QApplication::processEvents();
+    EXPECT_EQ(list.HorzSize(), 420);
+    EXPECT_EQ(sum(header->Widths()), 420);
+    EXPECT_EQ(view->viewport()->width(), 420);
+    list.SelectRow(0, false, false);
+    EXPECT_EQ(rightEdgeOfRow(0), selected);
+
+    for (int i = 3; i < 200; ++i) list.AddRow(i, 0, "more");
+    QApplication::processEvents();  // the scroll bar comes
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->viewport()->width(), 420 - view->verticalScrollBar()->width());
+    EXPECT_EQ(list.HorzSize(), view->viewport()->width());  // the columns end where the rows do
+    EXPECT_EQ(sum(header->Widths()), 420);                  // and the header reaches over the bar
+    EXPECT_EQ(header->Widths()[1], 80 + view->verticalScrollBar()->width());
+    EXPECT_EQ(list.ColumnWidths()[1], 80);
+    // The last title stays above its column, right-aligned with the numbers under it.
+    const QRect lastSection(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height());
+    EXPECT_LT(header->TitleRect(lastSection, 1).right(), list.HorzSize());
+    EXPECT_GT(header->TitleRect(lastSection, 1).right(), list.HorzSize() - 8);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(rightEdgeOfRow(0), selected);
+
+    list.DeleteAllRows();
+    QApplication::processEvents();  // and goes again
+    EXPECT_EQ(list.HorzSize(), 420);
+    EXPECT_EQ(sum(header->Widths()), 420);
+}
+
+TEST_F(ListFixture, TitlesOfRightAlignedColumnsAreRightAlignedAndClearOfTheArrow) {
+    owner.handlers["sort.by"] = [](DProps&) { return std::intptr_t{2}; };
+    Host(liststyle::kHeader | liststyle::kHeaderSorts, 3, "Name,Size", "1,120px");
+    DCHeader* header = list.Header();
+    EXPECT_EQ(header->Alignment(0), 0);
+    EXPECT_EQ(header->Alignment(1), 2);  // numbers are right-aligned, and so is their title
+
+    // The title's letters sit in the right half of the section, all of them left of the arrow.
+    const QImage image = header->viewport()->grab().toImage();
+    const int left = header->sectionViewportPosition(1);
+    const int right = left + header->sectionSize(1);
+    int textRight = -1;
+    int arrowLeft = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right; ++x) {
+            const QColor colour(image.pixel(x, y));
+            const bool arrow = std::abs(colour.red() - 0x4A) < 24 && std::abs(colour.green() - 0x6F) < 24 && std::abs(colour.blue() - 0xA5) < 24;
+            const bool letter = !arrow && colour.lightness() < 110;
+            if (arrow) arrowLeft = std::min(arrowLeft, x);
+            if (letter && y > 2 && y < image.height() - 3) textRight = std::max(textRight, x);
+        }
+    ASSERT_GT(textRight, 0);
+    ASSERT_LT(arrowLeft, right);
+    EXPECT_GT(textRight, left + header->sectionSize(1) / 2);
+    EXPECT_LT(textRight, arrowLeft);
+
+    // "columns.alignment" sets the titles as it sets the cells.
+    DCList aligned;
+    aligned.Settings().PutLong("style", liststyle::kHeader);
+    aligned.Settings().Put("columns", "A,B,C");
+    aligned.Settings().Put("columns.alignment", "2,1");
+    ASSERT_TRUE(aligned.HostWindow(&window, "aligned", QRect(0, 0, 300, 100), &owner));
+    EXPECT_EQ(aligned.Header()->Alignment(0), 2);
+    EXPECT_EQ(aligned.Header()->Alignment(1), 1);
+    EXPECT_EQ(aligned.Header()->Alignment(2), 0);  // a missing entry is left-aligned
+}
+
+TEST(HiddenPage, RowSelectedBeforeTheFirstShowLandsWhereAShownViewPutsIt) {
+    // A view on a tab that is not shown yet: its row or item is selected before it has a size.
+    struct Views {
+        QWidget window;
+        DCList list;
+        DCTree tree;
+        std::vector<DCTreeItem> items;
+        Views() {
+            window.resize(900, 400);
+            list.Settings().PutLong("style", liststyle::kHeader);
+            list.Settings().Put("columns", "Name,Size");
+            list.HostWindow(&window, "list", QRect(0, 0, 420, 300), nullptr);
+            for (int i = 0; i < 500; ++i) list.AddRow(i, 0, "row " + std::to_string(i));
+            tree.Settings().PutLong("style", treestyle::kHeader);
+            tree.Settings().Put("columns", "Folders,Size");
+            tree.HostWindow(&window, "tree", QRect(440, 0, 420, 300), nullptr);
+            for (int i = 0; i < 500; ++i) items.push_back(tree.InsertItem(nullptr, "item " + std::to_string(i), nullptr));
+        }
+        void Select() {
+            list.SelectRow(300, true, false);
+            tree.SelectItem(items[300], true, false);
+        }
+    };
+    Views shown;
+    shown.window.show();
+    QApplication::processEvents();
+    shown.Select();
+    QApplication::processEvents();
+
+    Views hidden;
+    hidden.Select();
+    hidden.window.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(hidden.list.View()->verticalScrollBar()->value(), shown.list.View()->verticalScrollBar()->value());
+    EXPECT_TRUE(hidden.list.View()->viewport()->rect().contains(hidden.list.View()->RowRect(300)));
+    EXPECT_EQ(hidden.tree.View()->verticalScrollBar()->value(), shown.tree.View()->verticalScrollBar()->value());
+    EXPECT_EQ(hidden.tree.HorzSize(), hidden.tree.View()->viewport()->width());  // the tree's columns end at its bar
+    const QRect itemRect = hidden.tree.View()->visualRect(hidden.tree.Model()->IndexOf(hidden.items[300]));
+    EXPECT_TRUE(hidden.tree.View()->viewport()->rect().contains(itemRect));
 }
 
 TEST_F(ListFixture, CheckBoxOfASelectedRowChecksEverySelectedRow) {
@@ -711,8 +862,11 @@ TEST_F(TreeFixture, SelectionNotifiesAndTheBreadcrumbLeadsBack) {
     EXPECT_EQ(tree.SelectedItem(), zeta);
     EXPECT_EQ(owner.Last("select")->GetPointer("item"), zeta);
 
-    // A click right of "horz.size" selects nothing; within the columns, right of the label, it does.
+    // A click right of "horz.size" selects nothing; within the columns, right of the label, it
+    // does. (The columns fill the width; a "horz.size" short of it stands for columns that end
+    // early.)
     DCTreeView* view = tree.View();
+    tree.Settings().PutLong("horz.size", view->viewport()->width() - 40);
     const QRect topRow = view->visualRect(tree.Model()->IndexOf(top));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 3, topRow.center().y()));
     EXPECT_EQ(tree.SelectedItem(), zeta);
