@@ -221,7 +221,7 @@ void DiagramBuilder::BuildFolders(const DItem& folder, const Ring& ring) {
         start += share;
     }
 
-    if (level != 0 || mode == kNoLabels || std::fabs(1 - start) <= minimum) return;
+    if (level != 0 || mode == kNoLabels || 1 - start <= minimum) return;
     // What the segments leave of the first ring: small folders, or the folder's own files.
     const bool hasChildren = folder.FirstChild() != nullptr;
     const std::int64_t ownFiles = OwnFiles(folder);
@@ -275,7 +275,8 @@ bool DiagramBuilder::BuildTypeChart() {
     section->name = GlobalText("other.files", "[other files]");
 
     const int mode = request_.labelMode;
-    if (made == 0 || mode == kNoLabels || std::fabs(1 - end) <= kMinimumShare) return true;
+    // Doubly counted files can carry the segments past a whole turn: nothing is left then.
+    if (made == 0 || mode == kNoLabels || 1 - end <= kMinimumShare) return true;
     DProps item = NewItem(1.5 * kRingWidth, 2.5 * kRingWidth, end);
     item.PutDouble("angle.end", 1.0, "%.1f");
     item.Put("color.back", ColourToHtml(kRemainderColour));

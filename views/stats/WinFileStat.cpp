@@ -27,7 +27,10 @@ const DItem* NodeOf(const DProps& props) { return static_cast<const DItem*>(prop
 }  // namespace
 
 WinFileStat::WinFileStat(IViewHost& host, QWidget* parent)
-    : CategoryTree(parent, true), host_(host), job_(std::make_unique<CategoryFilesJob>(host, this)) {}
+    : CategoryTree(parent, true),
+      host_(host),
+      job_(std::make_unique<CategoryFilesJob>(host, this)),
+      exportUi_(std::make_unique<HostExportUi>(host, this)) {}
 
 WinFileStat::~WinFileStat() { job_->Cancel(); }
 
@@ -190,8 +193,7 @@ void WinFileStat::Save(const DProps& props) {
     save.savedKey = "stat.saved";
     save.savedDefault = "Statistics has been saved to file %s";
     save.cursor = SaveCursor(props);
-    HostExportUi ui(host_, this);
-    RunViewSave(save, ui.Ui());
+    RunViewSave(save, exportUi_->Ui());
 }
 
 std::intptr_t WinFileStat::OnCommand(std::string_view command, DProps* props) {

@@ -12,6 +12,7 @@
 class IViewHost;
 class KVRProject;
 class CategoryFilesJob;
+class HostExportUi;
 
 class WinFileStat : public CategoryTree, public IWinView {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     const DItem* FolderFilter() const;
     // Builds the file list of the selected category (the menu entry, "list.files", 40).
     void ListFilesOfSelected();
+    // What the save button asks of the program (tests answer its dialogs).
+    HostExportUi& ExportUi() { return *exportUi_; }
 
 protected:
     const EntryRecord* SizeBarTotals() const override;
@@ -54,4 +57,5 @@ private:
     std::map<std::string, std::string> filters_;  // report "guid" -> folder filter category key
     int listCommand_ = 0;                         // the menu entry's number while the menu is open
     std::unique_ptr<CategoryFilesJob> job_;
+    std::unique_ptr<HostExportUi> exportUi_;
 };
