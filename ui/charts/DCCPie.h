@@ -91,6 +91,11 @@ public:
     LabelLayout& Labels() { return labels_; }
     // The item the pointer rests on (highlighted), or 0.
     int HoveredId() const { return hovered_; }
+    // Bytes of the rings image: the window's size at its pixel ratio, whatever the items.
+    std::size_t RingImageBytes() const {
+        return static_cast<std::size_t>(rings_.width()) * static_cast<std::size_t>(rings_.height()) *
+               static_cast<std::size_t>(rings_.depth() / 8);
+    }
 
     // IHintSource
     bool QueryHint(const QPoint& local, HintText& out) const override;
