@@ -361,7 +361,7 @@ bool DiagramBuilder::BuildTimes() {
     const double a = 1.6 * kRingWidth;
     const double b = 3 * kRingWidth;
     AddCentre(a, true);
-    AddFilesLabel(true);
+    AddFilesLabel(false);
 
     struct Band {
         std::string_view key;

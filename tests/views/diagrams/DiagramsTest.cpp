@@ -278,6 +278,8 @@ TEST(DiagramBuilder, AssociationsAndModificationTime) {
     EXPECT_NEAR(Span(old[0]), 0.5, 1e-6);
     // Longer than a third of the turn: its label's place is set along the arc.
     EXPECT_NEAR(old[0].GetDouble("label.angle"), old[0].GetDouble("angle.beg") + 0.7 * 0.5, 1e-6);
+    ASSERT_EQ(times.labels.size(), 1u);
+    EXPECT_EQ(times.labels[0].GetInt("pos.x"), 20);  // only the associations centre it
     const std::vector<DProps> today = times.For(copy.FindCategory("md.cuda"));
     ASSERT_EQ(today.size(), 1u);
     EXPECT_NEAR(today[0].GetDouble("angle.beg"), 0, 1e-9);
