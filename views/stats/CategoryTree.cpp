@@ -26,7 +26,11 @@ const DItem* NodeOf(const DProps& props, std::string_view key = "data") {
 
 }  // namespace
 
-CategoryTree::CategoryTree(QWidget* parent, bool withSaveButton) : QWidget(parent) {
+CategoryTree::CategoryTree(QWidget* parent, bool withSaveButton) : QWidget(parent), withSaveButton_(withSaveButton) {
+    HostTree();
+}
+
+void CategoryTree::HostTree() {
     LoadSection("panel.right", texts_);
     DProps& settings = tree_.Settings();
     settings.PutLong("style", treestyle::kHeader | treestyle::kSizeBars | treestyle::kGridLines | treestyle::kRowTypes |
@@ -37,13 +41,19 @@ CategoryTree::CategoryTree(QWidget* parent, bool withSaveButton) : QWidget(paren
     settings.Put("font.ctrl.text", "list.1");
     settings.Put("font.tree", "list.1");
     settings.Put("font.head", "buttNorm");
-    if (!withSaveButton) settings.PutLong("ctrl.flags", 1);
+    if (!withSaveButton_) settings.PutLong("ctrl.flags", 1);
     const int files = ColumnWidth("999999", GetField(columns, 1, ','));
     const int size = ColumnWidth("88.8 MB", GetField(columns, 2, ','));
     settings.Put("columns.width", "100," + std::to_string(files) + "px," + std::to_string(size) + "px");
     tree_.SetTexts(texts_);
     tree_.HostWindow(this, "folders.tree", rect(), this);
     tree_.SetSortImages("BAUP12", "BADN12");
+}
+
+void CategoryTree::ReloadLanguage() {
+    // The column titles and widths are taken when the tree's windows are made.
+    tree_.Reset();
+    HostTree();
 }
 
 CategoryTree::~CategoryTree() { tree_.Reset(); }

@@ -33,6 +33,8 @@ public:
     std::intptr_t OnCommand(std::string_view command, DProps* props) override;
 
 protected:
+    // Takes the titles and texts of the language again; the rows are to be filled again.
+    void ReloadLanguage();
     // Removes every row, then, with a statistics tree, shows its sections with everything
     // below them and opens each section one level.
     void FillRows(const KVRStats* stats);
@@ -45,10 +47,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void HostTree();
     void AddRows(DCTreeItem parent, const DItem* node);
     void CellTexts(const DItem& node, DProps& props) const;
 
     DCTree tree_;
     DProps texts_;  // the language section "panel.right"
     const KVRStats* shown_ = nullptr;
+    bool withSaveButton_;
 };

@@ -49,7 +49,7 @@ const DItem* WinFileStat::FolderFilter() const {
 }
 
 void WinFileStat::UpdateLanguage() {
-    // Titles and texts are read when the view is made; the rows follow the report.
+    ReloadLanguage();
     Rebuild();
 }
 
@@ -67,6 +67,7 @@ void WinFileStat::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kReportClosing:
             // The collection reads the report's tree: it stops before the report goes.
             job_->Cancel();
+            if (KVRProject* report = Report()) filters_.erase(report->Props().GetString("guid"));
             selected_ = nullptr;
             FillRows(nullptr);
             break;

@@ -113,6 +113,16 @@ TEST(WinFileStat, RowsShowTheCategoriesOfTheReport) {
     EXPECT_TRUE(v.view->Tree().ChildItems(nullptr).empty());
 }
 
+TEST(WinFileStat, ALanguageChangeRetitlesTheColumns) {
+    StatsView v;
+    EXPECT_EQ(v.view->Tree().ColumnTitle(1), "Files");
+    ASSERT_TRUE(SetLanguage("ru_RU"));
+    v.view->UpdateLanguage();
+    EXPECT_EQ(v.view->Tree().ColumnTitle(1), "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2");  // "Файлов"
+    EXPECT_EQ(v.view->Tree().ChildItems(nullptr).size(), 3u);
+    SetLanguage("en_US");
+}
+
 TEST(WinFileStat, SelectionAndTheFolderFilter) {
     StatsView v;
     // The first row is selected when the report is shown; a selection is the report's.
