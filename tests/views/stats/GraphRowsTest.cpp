@@ -83,6 +83,7 @@ TEST(GraphRows, SnapshotRowsCompareTheFolderWithItsPast) {
     GlobalSettings().PutLong("history.level", 0);
     f.Folder("a");
     f.File("a/x", 1000);
+    f.File("big.bin", 40u << 20);  // the report is 40 MiB; folder a stays small
     f.Build();
     f.report->History().WaitUntilIdle();
     const std::int64_t firstTime = f.report->Props().GetInt64("time");
@@ -106,7 +107,8 @@ TEST(GraphRows, SnapshotRowsCompareTheFolderWithItsPast) {
                                       FormatValue(valuekind::kSize, 1000, true));
     EXPECT_NE(rows.rows[1].left.find(" ("), std::string::npos);  // with its age
     EXPECT_EQ(rows.rows[1].colour, SnapshotBarColour(1));
-    // The scale is one mebibyte: the folder is small now and was then.
+    // The scale is one mebibyte: folder a is small now and was then, however large the
+    // report around it (its scale would be 100 mebibytes).
     EXPECT_NEAR(rows.rows[1].value, 1000.0 / 1048576.0, 1e-12);
     EXPECT_NEAR(rows.rows[0].value, 1500.0 / 1048576.0, 1e-12);
 
