@@ -41,12 +41,7 @@ const EntryRecord* WinFileStat::SizeBarTotals() const {
     return report && report->Root() ? report->Root()->Record() : nullptr;
 }
 
-const DItem* WinFileStat::FolderFilter() const {
-    KVRProject* report = Report();
-    if (!report || !report->Statistics().HasTree()) return nullptr;
-    auto found = filters_.find(report->Props().GetString("guid"));
-    return found == filters_.end() ? nullptr : report->Statistics().FindCategory(found->second);
-}
+const DItem* WinFileStat::FolderFilter() const { return Report() ? host_.FolderFilter() : nullptr; }
 
 void WinFileStat::UpdateLanguage() {
     ReloadLanguage();
@@ -54,6 +49,7 @@ void WinFileStat::UpdateLanguage() {
 }
 
 void WinFileStat::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
+    (void)param1;
     (void)param2;
     switch (code) {
         case notify::kRefresh:
@@ -67,20 +63,13 @@ void WinFileStat::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kReportClosing:
             // The collection reads the report's tree: it stops before the report goes.
             job_->Cancel();
-            if (KVRProject* report = Report()) filters_.erase(report->Props().GetString("guid"));
             selected_ = nullptr;
             FillRows(nullptr);
             break;
-        case notify::kFolderFilter: {
-            KVRProject* report = Report();
-            if (!report) break;
-            const auto* node = reinterpret_cast<const DItem*>(param1);
-            const std::string guid = report->Props().GetString("guid");
-            if (node && !node->key.empty()) filters_[guid] = node->key;
-            else filters_.erase(guid);
-            SelectStartRow();
+        case notify::kFolderFilter:
+            // The application has taken the new filter (param1) as the report's.
+            if (Report()) SelectStartRow();
             break;
-        }
         case notify::kBuildCategoryFiles:
             ListFilesOfSelected();
             break;

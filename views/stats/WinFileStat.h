@@ -2,7 +2,6 @@
 // The right pane's "Statistics" tab: the report's statistics categories with the number and
 // size of their files in the current folder. Selecting a category makes it the report's
 // selected category; its menu builds the list of its files; the bar saves the tree.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -28,7 +27,7 @@ public:
 
     bool Active() const { return active_; }
     const DItem* Selected() const { return selected_; }
-    // The report's folder filter as this view last heard of it, or null.
+    // The current report's folder filter, or null.
     const DItem* FolderFilter() const;
     // Builds the file list of the selected category (the menu entry, "list.files", 40).
     void ListFilesOfSelected();
@@ -54,7 +53,6 @@ private:
     IViewHost& host_;
     const DItem* selected_ = nullptr;
     bool active_ = false;
-    std::map<std::string, std::string> filters_;  // report "guid" -> folder filter category key
     int listCommand_ = 0;                         // the menu entry's number while the menu is open
     std::unique_ptr<CategoryFilesJob> job_;
     std::unique_ptr<HostExportUi> exportUi_;

@@ -135,7 +135,8 @@ TEST(WinFileStat, SelectionAndTheFolderFilter) {
     EXPECT_EQ(v.host.notifications.back().param1, reinterpret_cast<std::int64_t>(lossy));
 
     // The filter category's row is green and selected; clearing the filter restores it.
-    const DItem* zip = v.Node("arc.zip");
+    DItem* zip = const_cast<DItem*>(v.Node("arc.zip"));
+    v.host.folderFilter = zip;
     v.view->OnNotify(notify::kFolderFilter, reinterpret_cast<std::int64_t>(zip), 0);
     EXPECT_EQ(v.view->Selected(), zip);
     DProps colours;
@@ -145,9 +146,10 @@ TEST(WinFileStat, SelectionAndTheFolderFilter) {
     DProps other;
     other.PutPointer("data", lossy);
     EXPECT_EQ(v.view->OnCommand("item.colors", &other), 0);
-    // The filter stays with its report through a refill of the rows.
+    // The filter's row is selected again when the rows are made again.
     v.view->OnNotify(notify::kReportListChanged, 0, 0);
     EXPECT_EQ(v.view->Selected(), zip);
+    v.host.folderFilter = nullptr;
     v.view->OnNotify(notify::kFolderFilter, 0, 0);
     EXPECT_EQ(v.view->OnCommand("item.colors", &colours), 0);
 }
