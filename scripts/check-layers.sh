@@ -22,6 +22,7 @@ ranks=(
   "ui/export"
   "ui"
   "ui/lists"
+  "ui/charts"
   "ui/dialogs"
   "preview"
   "views"
@@ -30,7 +31,7 @@ ranks=(
 # folvane-cli sits on the engine layers and the export writers, without widgets.
 cli_allowed="resources core platform model stats engine history report compare dups preview/readers ui/export cli"
 # Folders whose files may include Qt headers.
-qt_folders="ui ui/lists ui/dialogs preview views app"
+qt_folders="ui ui/lists ui/charts ui/dialogs preview views app"
 
 declare -A rank_of
 for i in "${!ranks[@]}"; do

@@ -1,6 +1,9 @@
 #include "views/ViewFactory.h"
 
 #include "views/WinView.h"
+#include "views/diagrams/WinDiagrams.h"
+#include "views/stats/WinFileStat.h"
+#include "views/stats/WinMoreStat.h"
 
 std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* parent) {
     (void)host;
@@ -13,13 +16,13 @@ std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* pa
         case ViewKind::FileList:
             return nullptr;
         case ViewKind::Statistics:
-            return nullptr;
+            return std::make_unique<WinFileStat>(host, parent);
         case ViewKind::Diagrams:
-            return nullptr;
+            return std::make_unique<WinDiagrams>(host, parent);
         case ViewKind::Preview:
             return nullptr;
         case ViewKind::Graphs:
-            return nullptr;
+            return std::make_unique<WinMoreStat>(host, parent);
     }
     return nullptr;
 }
