@@ -17,6 +17,7 @@
 #include "core/Language.h"
 #include "core/NotifyCodes.h"
 #include "engine/TempTree.h"
+#include "ui/DCIcon.h"
 #include "ui/ICTab.h"
 #include "ui/lists/DCList.h"
 #include "ui/lists/DCMenu.h"
@@ -138,6 +139,9 @@ TEST_F(DlgCompareTest, ChangesOfAFolderShowWithTheirStatusesAndDifferences) {
     // The progress display heard that the list is being built, with Break off, then went.
     ASSERT_EQ(progress.commands.size(), 2u);
     EXPECT_EQ(progress.commands[0], "update");
+    EXPECT_EQ(progress.last.GetString("dpos"), "0.98000");
+    EXPECT_EQ(progress.last.GetString("status2"), "Building List...");
+    EXPECT_EQ(progress.last.GetInt("enabled", 1), 0);
     EXPECT_EQ(progress.commands[1], "hide");
 
     // The list: exactly the folders that changed, newest path first at the start.
@@ -180,6 +184,11 @@ TEST_F(DlgCompareTest, ChangesOfAFolderShowWithTheirStatusesAndDifferences) {
     EXPECT_EQ(MenuEntries([&] { list.List().ShowContextMenu(2, QPoint()); }, 1),
               (std::vector<std::string>{"Open " + root + "/grow"}));
     EXPECT_EQ(host.shell.opened, (std::vector<std::string>{root + "/grow"}));
+
+    // The help icon opens the dialog's part of the window's help page.
+    host.shell.opened.clear();
+    QTest::mouseClick(inner.Header().HelpIcon(), Qt::LeftButton);
+    EXPECT_EQ(host.shell.opened, (std::vector<std::string>{host.DataFolder() + "/HELP/gui.html#dlg.changes"}));
 
     dialog.reject();
     EXPECT_EQ(GlobalSettings().GetString("compare.settings"), "0,0");
