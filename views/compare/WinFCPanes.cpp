@@ -8,8 +8,8 @@
 
 #include "core/Format.h"
 #include "core/Language.h"
-#include "core/Settings.h"
 #include "core/NotifyCodes.h"
+#include "core/Settings.h"
 #include "model/DItem.h"
 #include "platform/DesktopShell.h"
 #include "ui/DCIcon.h"

@@ -2,8 +2,6 @@
 // The compare dialog's tree of changed folders: the result root as the only top-level row,
 // children inserted when a row is expanded, each row with its status and differences in the
 // colour of its status.
-#include <QObject>
-
 #include "core/Command.h"
 #include "ui/lists/DCTree.h"
 #include "views/compare/CompareViewContext.h"

@@ -1,12 +1,12 @@
 #include "views/history/DlgHistory.h"
 
 #include <QComboBox>
-#include <cstring>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "core/LangFormat.h"
 #include "core/Language.h"
@@ -35,6 +35,19 @@ constexpr const char* kLevelMenu = "{\"All folders\", \"First level folders\",\"
 constexpr int kLevels = 3;
 
 enum ButtonId { kSaveId = 10, kCompareId, kChangeId, kDeleteId, kCloseId };
+
+// Marks a command as running. Saving and comparing wait for the history with the interface
+// alive; a click meanwhile must not start a second command on the same snapshots.
+class ActingSection {
+public:
+    explicit ActingSection(bool& acting) : acting_(acting) { acting_ = true; }
+    ~ActingSection() { acting_ = false; }
+    ActingSection(const ActingSection&) = delete;
+    ActingSection& operator=(const ActingSection&) = delete;
+
+private:
+    bool& acting_;
+};
 
 // Language texts write line breaks as the two characters "\r\n" (or "\n").
 std::string WithLineBreaks(std::string text) {
@@ -263,7 +276,8 @@ void DlgHistory::Tell(const char* key, const char* builtIn, const std::string& n
 
 void DlgHistory::Save() {
     KVRProject* report = Report();
-    if (!report) return;
+    if (!report || acting_) return;
+    ActingSection acting(acting_);
     const int level = std::clamp(level_->currentIndex(), 0, kLevels - 1);
     bool saved = false;
     {
@@ -299,7 +313,8 @@ void DlgHistory::Save() {
 
 void DlgHistory::Compare() {
     KVRProject* report = Report();
-    if (!report || !selected_ || SameSnapshotTime(selected_->time, reportTime_)) return;
+    if (!report || !selected_ || acting_ || SameSnapshotTime(selected_->time, reportTime_)) return;
+    ActingSection acting(acting_);
     const std::string container = selected_->container;
     CompareWithSnapshot(host_, this, *report, container);
     if (Report()) BuildRows(container);
@@ -307,7 +322,8 @@ void DlgHistory::Compare() {
 
 void DlgHistory::ChangeType() {
     KVRProject* report = Report();
-    if (!report || !selected_) return;
+    if (!report || !selected_ || acting_) return;
+    ActingSection acting(acting_);
     const SnapshotRow chosen = *selected_;
     const int type = type_->currentIndex() == kSnapshotPermanent ? kSnapshotPermanent : kSnapshotTemporary;
     KVRHistory& history = report->History();
@@ -329,7 +345,8 @@ void DlgHistory::ChangeType() {
 }
 
 void DlgHistory::Delete() {
-    if (!Report() || !selected_) return;
+    if (!Report() || !selected_ || acting_) return;
+    ActingSection acting(acting_);
     const SnapshotRow chosen = *selected_;
     int row = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -397,7 +414,8 @@ std::intptr_t DlgHistory::OnCommand(std::string_view command, DProps* props) {
 }
 
 void DlgHistory::ExportList(const DProps& props) {
-    if (!Report()) return;
+    if (!Report() || acting_) return;
+    ActingSection acting(acting_);
     static ExportFormat lastFormat = ExportFormat::Html;
     ViewSaveRequest save;
     save.control = &tree_;

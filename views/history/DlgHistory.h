@@ -78,6 +78,7 @@ private:
     std::int64_t largestSize_ = 0;  // of the rows read last
     const SnapshotRow* selected_ = nullptr;
     bool rebuilding_ = false;  // the tree's selection changes are the dialog's own meanwhile
+    bool acting_ = false;      // a command runs (ActingSection)
 
     DCTree tree_;
     QLabel* heading_ = nullptr;
