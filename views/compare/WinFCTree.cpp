@@ -8,7 +8,6 @@
 #include "ui/UiResources.h"
 #include "ui/export/ViewSave.h"
 #include "ui/lists/DCMenu.h"
-#include "ui/lists/DCTreeView.h"
 #include "views/ViewHost.h"
 #include "views/compare/CompareRows.h"
 #include "views/compare/DlgCompareProcessor.h"
@@ -70,12 +69,10 @@ void WinFCTree::Select(const DItem* item) {
 }
 
 void WinFCTree::InsertChildren(DCTreeItem parent, const DItem* item) {
+    // The tree shows the children it is given only once they are all in.
     BusySection busy(context_.host);
-    DCTreeView* view = tree_.View();
-    if (view) view->setUpdatesEnabled(false);
     for (const DItem* child = item->FirstChild(); child; child = child->Next())
         tree_.InsertItem(parent, child->name, Mutable(child), -1, child->FirstChild() != nullptr);
-    if (view) view->setUpdatesEnabled(true);
 }
 
 std::intptr_t WinFCTree::OnCommand(std::string_view command, DProps* props) {

@@ -22,7 +22,6 @@
 #include "ui/Markup.h"
 #include "ui/UiResources.h"
 #include "ui/export/ViewSave.h"
-#include "ui/lists/DCTreeView.h"
 #include "views/ViewHost.h"
 #include "views/compare/HostExportUi.h"
 #include "views/history/CompareWithSnapshot.h"
@@ -219,9 +218,8 @@ void DlgHistory::ConfigureTree() {
 }
 
 void DlgHistory::BuildRows(const std::string& container, int index) {
+    // Painting waits for the event loop anyway: the rows appear at once when this returns.
     rebuilding_ = true;
-    DCTreeView* view = tree_.View();
-    if (view) view->setUpdatesEnabled(false);
     selected_ = nullptr;
     tree_.DeleteAll();
     rows_.clear();
@@ -234,7 +232,6 @@ void DlgHistory::BuildRows(const std::string& container, int index) {
             rows_.push_back(std::make_unique<SnapshotRow>(std::move(row)));
         for (const auto& row : rows_) tree_.InsertItem(nullptr, row->label, row.get(), -1, false);
     }
-    if (view) view->setUpdatesEnabled(true);
     rebuilding_ = false;
 
     int chosen = -1;

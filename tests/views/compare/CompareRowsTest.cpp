@@ -50,7 +50,7 @@ CompareTexts EnglishTexts() {
 //   docs (subfolders changed)
 //     old (deleted, 2 files of 3000 bytes)
 //     new (created, 1 file of 100 bytes)
-//   src (changed: 2 more files of 1.5 MB together, one folder fewer)
+//   src (changed: 2 more files of 1.5 MB together, one folder fewer; 2 MB more in all)
 //     deep (subfolders changed)
 //       leaf (changed: own files grew by 10 bytes, no new file)
 struct Sample {
@@ -61,7 +61,7 @@ struct Sample {
     DItem* made = AddResult(docs, "new", kCreated,
                             {{"sumsize", kSumSize, 100}, {"fldsize", kFldSize, 100}, {"fldfile", kFldFile, 1}});
     DItem* src = AddResult(root.get(), "src", kBelowChanged,
-                           {{"sumsize", kSumSize, 1572874},
+                           {{"sumsize", kSumSize, 2097152},
                             {"fldsize", kFldSize, 1572864},
                             {"fldfile", kFldFile, 2},
                             {"fldfold", kFldFold, -1}});
@@ -83,7 +83,8 @@ TEST(CompareRows, CellsShowStatusAndSignedDifferencesForEachView) {
     const Case cases[] = {
         {s.old, {"deleted", "- 2.9 K", "- 2.9 K", "- 2"}, {"./docs/old", "deleted", "- 2.9 K", "- 2"}},
         {s.made, {"created", "+ 100", "+ 100", "+ 1"}, {"./docs/new", "created", "+ 100", "+ 1"}},
-        {s.src, {"changed", "+ 1.50 MB", "+ 1.50 MB", "+ 2"}, {"./src", "changed", "+ 1.50 MB", "+ 2"}},
+        // The list's size is the total, subfolders included.
+        {s.src, {"changed", "+ 2.00 MB", "+ 1.50 MB", "+ 2"}, {"./src", "changed", "+ 2.00 MB", "+ 2"}},
         // Subfolders only: nothing of its own, the tree's zero is an em dash, the list's "-".
         {s.docs, {"subfolders changed", "- 2.8 K", dash, dash}, {"./docs", "subfolders changed", "- 2.8 K", "-"}},
         // A difference present but 0.

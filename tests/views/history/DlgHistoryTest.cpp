@@ -314,12 +314,23 @@ TEST_F(DlgHistoryTest, ClosingTheReportDuringAComparisonAbandonsIt) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(DlgHistoryTest, AFolderWithoutSnapshotsShowsAnEmptyList) {
+TEST_F(DlgHistoryTest, AFolderWithoutSnapshotsShowsAnEmptyListAndAFailedSaveIsReported) {
     TestReport report(root, HistoryRoot());
     DlgHistory dialog(host, nullptr, *report.report);
+    dialog.show();
     EXPECT_TRUE(dialog.Rows().empty());
     EXPECT_EQ(dialog.Selected(), nullptr);
     EXPECT_FALSE(dialog.CompareButton()->isEnabled());
     EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
     EXPECT_TRUE(dialog.SaveButton()->isEnabled());
+
+    // A file where the folder's history folder belongs: nothing can be saved there.
+    const std::string folder = HistoryFolder(report);
+    fs::create_directories(HistoryRoot());
+    CliRunner::WriteFile(folder, "in the way");
+    Click(dialog.SaveButton());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("could not be saved"), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(dialog.Rows().empty());
+    EXPECT_TRUE(host.notifications.empty());
 }
