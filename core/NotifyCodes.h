@@ -55,6 +55,7 @@ inline constexpr int kSelectInList = 2021;     // param1: the item; the list is 
 inline constexpr int kFollowFolder = 3002;     // param1 1: clear the listing's build path
 
 // --- Inside dialogs ---
+inline constexpr int kDialogViewBuilt = 5000;  // the compare dialog: a view built its rows
 inline constexpr int kDialogShowTree = 5001;   // the compare dialog; the file list dialog's
 inline constexpr int kDialogShowList = 5002;   // "by name" and "by path" lists
 inline constexpr int kDialogSelect = 5003;

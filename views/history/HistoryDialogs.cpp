@@ -1,16 +1,16 @@
 #include "views/history/HistoryDialogs.h"
 
-#include "core/Language.h"
-#include "views/common/NotAvailable.h"
+#include "ui/dialogs/DialogRunner.h"
+#include "views/ViewHost.h"
+#include "views/compare/DlgCompare.h"
+#include "views/history/DlgHistory.h"
 
 int RunHistoryDialog(IViewHost& host, QWidget* parent, KVRProject& report) {
-    (void)report;
-    ShowNotAvailable(host, parent, LangText("dialog.history", "title", "History"));
-    return 0;
+    DlgHistory dialog(host, parent, report);
+    return host.DialogRunner().Run(dialog);
 }
 
 int RunCompareDialog(IViewHost& host, QWidget* parent, DProps& inputs) {
-    (void)inputs;
-    ShowNotAvailable(host, parent, LangText("dialog.compare", "title", "Compare"));
-    return 0;
+    DlgCompare dialog(host, parent, inputs);
+    return host.DialogRunner().Run(dialog);
 }
