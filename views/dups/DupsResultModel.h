@@ -21,15 +21,15 @@ class KVRDuplicates;
 
 struct DupsFile {
     std::string path;  // full path
-    std::size_t nameStart = 0;  // where the name begins in path
+    std::uint32_t nameStart = 0;  // where the name begins in path
     std::uint64_t size = 0;
     FileTime modified = 0;  // as the search listed it
     // What the search's content check found: the whole content's hash when Complete. The
     // file was grouped by it, so it stays as the search saw it.
     ContentState content = ContentState::NotChecked;
     ContentHash hash;
-    // The hash read later on request (the checksum button), when that read succeeded.
-    std::optional<ContentHash> readHash;
+    // The checksum read later on request (the checksum button), when that read succeeded.
+    std::optional<std::uint32_t> readChecksum;
     int group = -1;   // index in Groups()
     int folder = -1;  // index in Folders()
     bool trashed = false;
@@ -37,7 +37,7 @@ struct DupsFile {
     std::string_view Name() const { return std::string_view(path).substr(nameStart); }
     // The checksum column: the low 32 bits of the latest hash of the whole content.
     std::optional<std::uint32_t> Checksum() const {
-        if (readHash) return readHash->Shown();
+        if (readChecksum) return readChecksum;
         if (content == ContentState::Complete) return hash.Shown();
         return std::nullopt;
     }
@@ -61,8 +61,8 @@ class DupsResultModel {
 public:
     // A copy of the engine's lists; the engine must not be searching.
     static std::unique_ptr<DupsResultModel> FromEngine(const KVRDuplicates& engine);
-    // A copy of groups and folders as the engine lists them (each file of a folder entry
-    // must be a file of some group).
+    // A copy of groups and folders as the engine lists them. A folder's files are the files
+    // of the groups whose folder record is the entry's, in group order.
     static std::unique_ptr<DupsResultModel> FromLists(const std::vector<const T4GROUP*>& groups,
                                                       const std::vector<const T4GROUP*>& folders);
 

@@ -16,6 +16,39 @@ struct GroupRow : DCItemData {
     int group;
 };
 
+// The rows of the groups of one model, with the keys that order them; the keys are read
+// on the store's own thread, from the model only.
+class GroupRowStore : public DCListData, public IDCSortKeys {
+public:
+    GroupRowStore(DPropsCommand* owner, const DupsResultModel& model)
+        : DCListData(owner, kColumns, "dups.groups.store"), model_(model) {
+        SetKeySource(this);
+    }
+    // The store's thread asks this object for keys: it stops before this part goes.
+    ~GroupRowStore() override { StopAndWait(); }
+
+    bool SortKeys(const DCSortRequest& request, const std::vector<void*>& rows, DCSortOrder& order,
+                  std::vector<DCSortKey>& keys) override {
+        if (request.column < 0 || request.column >= kColumns) return false;
+        order.textFirst = request.column == 1 || request.column == 4;
+        keys.reserve(rows.size());
+        for (void* row : rows) {
+            const DupsGroup& group = model_.Group(static_cast<GroupRow*>(static_cast<DCItemData*>(row))->group);
+            switch (request.column) {
+                case 0: keys.push_back({group.id, {}}); break;
+                case 1: keys.push_back({group.id, dupsui::CollationKey(group.name)}); break;
+                case 2: keys.push_back({static_cast<std::int64_t>(group.files.size()), {}}); break;
+                case 3: keys.push_back({group.size, {}}); break;
+                default: keys.push_back({group.id, dupsui::CollationKey(group.extension)}); break;
+            }
+        }
+        return true;
+    }
+
+private:
+    const DupsResultModel& model_;
+};
+
 // This save command's last format, for the life of the process.
 ExportFormat g_groupsFormat = ExportFormat::Html;
 
@@ -38,6 +71,8 @@ void WinDUPListDups::Configure() {
                                   liststyle::kGridLines | liststyle::kFullWidthRows | liststyle::kControlBar);
     settings.Put("columns", texts_.Text("list.fields", "Index,Group Name,Dups,Size,Type"));
     settings.Put("columns.hints", texts_.Text("list.hints", ""));
+    // Numbers to the right, names and types to the left.
+    settings.Put("columns.alignment", "2,0,2,2,0");
     settings.Put("columns.width", std::to_string(dupsui::SampleWidth("999999")) + "px,100," +
                                       std::to_string(dupsui::SampleWidth("99999")) + "px," +
                                       std::to_string(dupsui::SampleWidth("888.8 MB")) + "px,30");
@@ -56,8 +91,7 @@ void WinDUPListDups::resizeEvent(QResizeEvent* event) {
 }
 
 std::unique_ptr<DCListData> WinDUPListDups::MakeStore(const DupsResultModel& model) {
-    auto store = std::make_unique<DCListData>(this, kColumns, "dups.groups.store");
-    store->SetKeySource(this);
+    auto store = std::make_unique<GroupRowStore>(this, model);
     for (int group = 0; group < model.GroupCount(); ++group) store->AddRow(std::make_unique<GroupRow>(group));
     return store;
 }
@@ -68,7 +102,6 @@ void WinDUPListDups::SetRows(const DupsResultModel* model, std::unique_ptr<DCLis
     model_ = model;
     store_ = model ? std::move(store) : nullptr;
     if (!store_) return;
-    store_->SetKeySource(this);
     store_->SetInterfacePoster(InterfaceThreadPoster(this));
     store_->SetSortState(sortState_);
     store_->SortInBackground();
@@ -159,24 +192,6 @@ std::intptr_t WinDUPListDups::OnCommand(std::string_view command, DProps* props)
         return 1;
     }
     return 0;
-}
-
-bool WinDUPListDups::SortKeys(const DCSortRequest& request, const std::vector<void*>& rows, DCSortOrder& order,
-                              std::vector<DCSortKey>& keys) {
-    if (!model_ || request.column < 0 || request.column >= kColumns) return false;
-    order.textFirst = request.column == 1 || request.column == 4;
-    keys.reserve(rows.size());
-    for (void* row : rows) {
-        const DupsGroup& group = model_->Group(static_cast<GroupRow*>(static_cast<DCItemData*>(row))->group);
-        switch (request.column) {
-            case 0: keys.push_back({group.id, {}}); break;
-            case 1: keys.push_back({group.id, dupsui::CollationKey(group.name)}); break;
-            case 2: keys.push_back({static_cast<std::int64_t>(group.files.size()), {}}); break;
-            case 3: keys.push_back({group.size, {}}); break;
-            default: keys.push_back({group.id, dupsui::CollationKey(group.extension)}); break;
-        }
-    }
-    return true;
 }
 
 void WinDUPListDups::Save(const DProps& request) {

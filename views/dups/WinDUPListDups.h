@@ -11,14 +11,13 @@
 
 #include "core/Command.h"
 #include "ui/lists/DCList.h"
-#include "ui/lists/DCSortKeys.h"
 #include "views/dups/DupsTexts.h"
 
 class DCListData;
 class DupsResultModel;
 class DupsSaveUi;
 
-class WinDUPListDups : public QWidget, public DPropsCommand, public IDCSortKeys {
+class WinDUPListDups : public QWidget, public DPropsCommand {
     Q_OBJECT
 public:
     WinDUPListDups(const dupsui::Texts& texts, QWidget* parent);
@@ -27,8 +26,9 @@ public:
     // The rows of a store filled for the model (MakeStore), or none. The model must outlive
     // the rows; a store still sorting for an earlier model is stopped first.
     void SetRows(const DupsResultModel* model, std::unique_ptr<DCListData> store);
-    // A store with one row per group of model, in the engine's order. Plain work without
-    // windows, for any thread; the rows are shown once SetRows takes the store.
+    // A store with one row per group of model, in the engine's order, ordered by keys read
+    // from model. Plain work without windows, for any thread; the rows are shown once SetRows
+    // takes the store.
     std::unique_ptr<DCListData> MakeStore(const DupsResultModel& model);
 
     // The page title of a saved list.
@@ -51,8 +51,6 @@ public:
     std::function<void(int group)> onGroupSelected;
 
     std::intptr_t OnCommand(std::string_view command, DProps* props) override;
-    bool SortKeys(const DCSortRequest& request, const std::vector<void*>& rows, DCSortOrder& order,
-                  std::vector<DCSortKey>& keys) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
