@@ -60,12 +60,7 @@ QPixmap Drawn(std::string_view name, qreal ratio) {
 
 }  // namespace
 
-Texts::Texts() { Reload(); }
-
-void Texts::Reload() {
-    section_.Clear();
-    LoadSection(kSection, section_);
-}
+Texts::Texts() { LoadSection(kSection, section_); }
 
 std::string Texts::Text(std::string_view key, std::string_view def) const { return section_.GetString(key, def); }
 

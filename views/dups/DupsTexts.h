@@ -18,7 +18,6 @@ inline constexpr const char* kSection = "dialog.dups";
 class Texts {
 public:
     Texts();
-    void Reload();
     std::string Text(std::string_view key, std::string_view def) const;
     QString QText(std::string_view key, std::string_view def) const;
     // The comment of the entry (its hint), or def.

@@ -87,8 +87,6 @@ void WinDUPVA::ApplyTexts() {
     tabs_->SetComment(ToQString(tab_ == 0 ? groupsTitle_ : foldersTitle_));
 }
 
-void WinDUPVA::UpdateLanguage() { ApplyTexts(); }
-
 void WinDUPVA::ShowTab(int tab) {
     tab_ = tab == 1 ? 1 : 0;
     if (tabs_->Selected() != tab_) tabs_->Select(tab_, false);

@@ -51,7 +51,6 @@ public:
     void ShowTab(int tab);
     int Tab() const { return tab_; }
     void SetTitles(const std::string& groups, const std::string& folders);
-    void UpdateLanguage();
     ICTab* Tabs() const { return tabs_; }
 
     std::function<void(int tab)> onTabChanged;

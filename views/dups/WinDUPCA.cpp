@@ -199,16 +199,7 @@ void WinDUPCA::ApplyTexts() {
 
     folders_.Settings().Put("columns", texts_.Text("list.scan", "Folder name"));
     folders_.SetTexts(texts_.Section());
-    const std::vector<std::string> listed = Folders();
     folders_.HostWindow(folderArea_, "dups.search.folders", folderArea_->rect(), this);
-    for (const std::string& folder : listed) folders_.AddRow(folders_.RowCount(), 0, folder);
-}
-
-void WinDUPCA::UpdateLanguage() {
-    const int selected = folders_.FirstSelectedRow();
-    ApplyTexts();
-    if (selected >= 0) folders_.SelectRow(selected, true, false);
-    UpdateStates();
 }
 
 void WinDUPCA::ReadOptions() {

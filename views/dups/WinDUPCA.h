@@ -55,7 +55,6 @@ public:
     void SetFilterAvailable(bool available);
     // Reads the check boxes from the settings.
     void ReadOptions();
-    void UpdateLanguage();
     void UpdateStates();
 
     DCList& FolderList() { return folders_; }

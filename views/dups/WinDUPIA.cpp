@@ -96,13 +96,6 @@ void WinDUPIA::Configure() {
     checksums_->SetHint(ToQString(texts_.Text("icon.hash", "Calculate hash code for content")));
 }
 
-void WinDUPIA::UpdateLanguage() {
-    Configure();
-    list_.HostWindow(listArea_, "dups.files", listArea_->rect(), this);
-    list_.SetRowCount(static_cast<int>(rowFiles_.size()));
-    Layout();
-}
-
 void WinDUPIA::SetTitle(const std::string& title) {
     // The caption's "#" would start its image part.
     std::string text = title;
@@ -126,6 +119,7 @@ void WinDUPIA::Layout() {
 
 void WinDUPIA::SetModel(DupsResultModel* model) {
     model_ = model;
+    menu_.clear();
     ShowGroup(-1);
 }
 

@@ -47,7 +47,6 @@ public:
     void SetHasher(DupsFileHasher hasher) { hasher_ = std::move(hasher); }
     // The checksum button is off while checksums are computed.
     void SetChecksumsRunning(bool running);
-    void UpdateLanguage();
     void Refresh();
 
     // The commands of the context menu, on files taken from the rows when it opened.

@@ -79,12 +79,6 @@ void WinDUPListDups::Configure() {
     list_.SetTexts(texts_.Section());
 }
 
-void WinDUPListDups::UpdateLanguage() {
-    Configure();
-    list_.HostWindow(this, "dups.groups", rect(), this);
-    list_.SetRowCount(store_ ? store_->RowCount() : 0);
-}
-
 void WinDUPListDups::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (list_.Host()) list_.Host()->setGeometry(rect());

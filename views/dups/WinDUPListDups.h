@@ -34,7 +34,6 @@ public:
     // The page title of a saved list.
     void SetTitle(const std::string& title) { title_ = title; }
     void SetSaveUi(DupsSaveUi* ui) { saveUi_ = ui; }
-    void UpdateLanguage();
     // Paints the rows again (files were trashed).
     void Refresh();
 

@@ -32,12 +32,6 @@ void WinDUPTreeDirs::Configure() {
     tree_.SetTexts(texts_.Section());
 }
 
-void WinDUPTreeDirs::UpdateLanguage() {
-    Configure();
-    tree_.HostWindow(this, "dups.folders", rect(), this);
-    Fill();
-}
-
 void WinDUPTreeDirs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (tree_.Host()) tree_.Host()->setGeometry(rect());

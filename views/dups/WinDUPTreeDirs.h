@@ -24,7 +24,6 @@ public:
     void SetModel(const DupsResultModel* model);
     void SetTitle(const std::string& title) { title_ = title; }
     void SetSaveUi(DupsSaveUi* ui) { saveUi_ = ui; }
-    void UpdateLanguage();
     void Refresh();
 
     DCTree& Tree() { return tree_; }

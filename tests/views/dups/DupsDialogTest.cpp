@@ -341,6 +341,8 @@ TEST_F(DupsDialog, ReopeningRestoresTabPreviewOptionsAndRecentFolders) {
         dialog->Controls()->SetOptionsExpanded(false);
         dialog->Controls()->OptionBox(4)->setChecked(true);  // content, written at once
         EXPECT_EQ(GlobalSettings().GetInt("dups.opt.content"), 1);
+        dialog->setGeometry(40, 50, 1100, 760);  // written at once, too
+        EXPECT_EQ(AppSettingsStore().ReadSetting(dupsstore::kPosition), "40,50,1140,810,0");
         dialog->reject();
     }
     EXPECT_EQ(AppSettingsStore().ReadSetting(dupsstore::kSettings), "0,1,0");
@@ -354,6 +356,31 @@ TEST_F(DupsDialog, ReopeningRestoresTabPreviewOptionsAndRecentFolders) {
     EXPECT_TRUE(dialog->Controls()->OptionBox(4)->isChecked());
     EXPECT_TRUE(dialog->Controls()->Folders().empty());
     EXPECT_EQ(dialog->Recent().Available(), std::vector<std::string>{tree.Path("y")});
+    EXPECT_EQ(dialog->geometry(), QRect(40, 50, 1100, 760));
+}
+
+TEST_F(DupsDialog, AFileTheTrashRefusesStaysAndIsNotMarked) {
+    // A RAM file system has no trash: nothing may be deleted instead.
+    std::string folder = "/dev/shm/folvane-dups-trash-XXXXXX";
+    if (!::mkdtemp(folder.data())) GTEST_SKIP() << "no /dev/shm";
+    WriteFile(folder + "/one.dat", Pattern(4000, 'q'), kTime);
+    WriteFile(folder + "/two.dat", Pattern(4000, 'q'), kTime);
+    SearchOptions options;
+    options.Apply();
+    auto dialog = Open(folder);
+    ASSERT_TRUE(dialog->Search());
+    ASSERT_EQ(dialog->Results()->GroupCount(), 1);
+    const int file = dialog->Results()->Group(0).files.front();
+    host.messages.clear();
+    host.answers = {1, 0};
+    dialog->Files()->DeleteFiles({file});
+    const bool stayed = fs::exists(dialog->Results()->File(file).path);
+    const bool marked = dialog->Results()->File(file).trashed;
+    fs::remove_all(folder);
+    if (!stayed) GTEST_SKIP() << "this machine has a trash on /dev/shm";
+    EXPECT_FALSE(marked);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(Contains(host.messages[1], "could not be moved to the Trash")) << host.messages[1];
 }
 
 TEST_F(DupsDialog, TheMenuCommandListsTheReportsFolderOrNothing) {
