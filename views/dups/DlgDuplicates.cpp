@@ -186,9 +186,13 @@ bool DlgDuplicates::Search() {
     // The engine receives the display as a command receiver.
     engine_.State().PutPointer("progress", static_cast<DPropsCommand*>(&progress));
     searching_ = true;
+    // Closing the progress display gives the window back: the folders and options still
+    // wait for the search to end.
+    controls_->setEnabled(false);
     progress.StartProgress(this, &engine_);
     if (!engine_.Start()) {
         searching_ = false;
+        controls_->setEnabled(true);
         engine_.State().PutPointer("progress", nullptr);
         progress.HideProgress();
         AppLog().Message("Duplicate search: the search thread could not start", "WRN >> ");
@@ -216,6 +220,7 @@ bool DlgDuplicates::Search() {
         AppLog().Message("Duplicate search cancelled");
     }
     searching_ = false;
+    controls_->setEnabled(true);
     if (completed) ShowCompletionReport();
     return completed;
 }
@@ -281,7 +286,7 @@ void DlgDuplicates::ChooseFilter() {
 // --- Checksums ---
 
 void DlgDuplicates::ComputeChecksums(int group) {
-    if (!model_ || group < 0 || group >= model_->GroupCount() || checksums_.IsRunning()) return;
+    if (searching_ || !model_ || group < 0 || group >= model_->GroupCount() || checksums_.IsRunning()) return;
     std::vector<int> files;
     std::vector<DupsHashInput> inputs;
     for (int file : model_->Group(group).files) {
@@ -330,6 +335,8 @@ DupsDialogLayout DlgDuplicates::Layout() const {
 }
 
 void DlgDuplicates::done(int result) {
+    // Closed while a search runs (its progress display was closed first): it stops.
+    if (searching_) engine_.Break();
     SaveState();
     QDialog::done(result);
 }

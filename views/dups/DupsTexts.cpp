@@ -71,11 +71,6 @@ QString Texts::Hint(std::string_view key, std::string_view def) const {
     return ToQString(comment && *comment ? std::string_view(comment) : def);
 }
 
-std::string Texts::Field(std::string_view key, std::string_view def, int n) const {
-    std::string field = GetField(Text(key, def), n, ',', true);
-    return field.empty() ? GetField(def, n, ',', true) : field;
-}
-
 std::string Texts::WithType(std::string_view key, std::string_view def, std::string_view type) const {
     DProps variables;
     variables.Put("type", type);

@@ -22,8 +22,6 @@ public:
     QString QText(std::string_view key, std::string_view def) const;
     // The comment of the entry (its hint), or def.
     QString Hint(std::string_view key, std::string_view def = {}) const;
-    // The n-th comma-separated field of a text.
-    std::string Field(std::string_view key, std::string_view def, int n) const;
     // "${type}" of a title replaced.
     std::string WithType(std::string_view key, std::string_view def, std::string_view type) const;
     const DProps& Section() const { return section_; }

@@ -194,9 +194,11 @@ std::intptr_t WinDUPIA::OnCommand(std::string_view command, DProps* props) {
         return 1;
     }
     if (command == "item.state") {
-        if (file < 0 || props->GetInt("selected", 0) != 0) return 0;
+        if (file < 0) return 0;
+        // A file in the trash stays greyed, selected or not.
+        const bool selected = props->GetInt("selected", 0) != 0;
         if (model_->File(file).trashed) props->Put("color.text", ColourToHtml(kTrashedText));
-        else if (file == highlight_) props->Put("color.text", ColourToHtml(kHighlightText));
+        else if (file == highlight_ && !selected) props->Put("color.text", ColourToHtml(kHighlightText));
         return 1;
     }
     if (command == "select") {

@@ -107,7 +107,7 @@ std::intptr_t WinDUPTreeDirs::OnCommand(std::string_view command, DProps* props)
     }
     if (command == "item.colors") {
         // Files moved to the trash stay in the results, greyed.
-        if (!row || row->folder || !model_->File(row->index).trashed || props->GetInt("selected", 0) != 0) return 0;
+        if (!row || row->folder || !model_->File(row->index).trashed) return 0;
         props->Put("color.text", ColourToHtml(MakeColour(0xA0, 0xA0, 0xA0)));
         return 1;
     }
