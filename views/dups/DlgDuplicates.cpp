@@ -58,12 +58,12 @@ DlgDuplicates::DlgDuplicates(IViewHost& host, QWidget* parent, const DProps& inp
       inputs_(inputs),
       stats_(static_cast<KVRStats*>(inputs.GetPointer("project.stats"))),
       root_(static_cast<DItem*>(inputs.GetPointer("project.item"))),
-      saveUi_(std::make_unique<DupsSaveUi>(host, this)) {
+      saveUi_(std::make_unique<DupsSaveUi>(host, this)),
+      hint_(std::make_unique<ICHint>(this)) {
     setObjectName("DlgDuplicates");
     setWindowTitle(ToQString(inputs_.GetString("title", texts_.Text("title", "Duplicate Files"))));
     setSizeGripEnabled(true);
-    auto* hint = new ICHint(this);
-    hint->Enable(true);
+    hint_->Enable(true);
 
     const DupsDialogLayout layout = DupsDialogLayout::Parse(AppSettingsStore().ReadSetting(dupsstore::kSettings));
     recent_.Load(AppSettingsStore().ReadSetting(dupsstore::kHistory));

@@ -37,6 +37,7 @@ class DupsResultModel;
 class DupsSaveUi;
 class DupsSplitter;
 class ICButton;
+class ICHint;
 class IViewHost;
 class KVRStats;
 class WinDUPCA;
@@ -124,6 +125,7 @@ private:
     bool checksumBusy_ = false;
     DupsChecksumJob checksums_;
     std::unique_ptr<DupsSaveUi> saveUi_;
+    std::unique_ptr<ICHint> hint_;  // the hints of the controls (a window of its own)
 
     WinDUPCA* controls_ = nullptr;
     WinDUPListDups* groups_ = nullptr;
