@@ -309,8 +309,9 @@ void WinDUPIA::OpenFolders(const std::vector<int>& files) {
         std::string folder = FolderOf(model_->File(file));
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
-    for (const std::string& folder : folders)
-        if (!OpenFolder(host_, this, folder)) break;
+    // Many folders at once ask first, as many files do.
+    if (folders.size() == 1) OpenFolder(host_, this, folders.front());
+    else ::OpenFiles(host_, this, folders);
 }
 
 void WinDUPIA::DeleteFiles(const std::vector<int>& files) {
