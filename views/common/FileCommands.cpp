@@ -81,16 +81,20 @@ int OpenFiles(IViewHost& host, QWidget* owner, const std::vector<std::string>& p
     return opened;
 }
 
-bool OpenFolder(IViewHost& host, QWidget* owner, const std::string& folder) {
-    if (folder.empty()) return false;
-    std::string error;
-    if (host.Shell().Open(folder, {}, &error)) return true;
+void ReportNotOpened(IViewHost& host, QWidget* owner, const std::string& path, const std::string& error) {
     DProps variables;
     variables.Put("count", "1");
     Report(host, owner,
            Expand(LangText("messages", "open.failed", "${count} file(s) could not be opened:"), variables) + "<br/>" +
-               MarkupNames(PathsOf({{folder, error}})),
+               MarkupNames(PathsOf({{path, error}})),
            "warning");
+}
+
+bool OpenFolder(IViewHost& host, QWidget* owner, const std::string& folder) {
+    if (folder.empty()) return false;
+    std::string error;
+    if (host.Shell().Open(folder, {}, &error)) return true;
+    ReportNotOpened(host, owner, folder, error);
     return false;
 }
 

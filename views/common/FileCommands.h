@@ -18,6 +18,8 @@ inline constexpr std::size_t kOpenWithoutAsking = 5;
 // first. A file that could not be opened is reported with the reason. Answers how many
 // were opened.
 int OpenFiles(IViewHost& host, QWidget* owner, const std::vector<std::string>& paths);
+// Tells the person that a file, folder or page could not be opened, and why.
+void ReportNotOpened(IViewHost& host, QWidget* owner, const std::string& path, const std::string& error);
 // Opens the folder in the file manager; reports a failure.
 bool OpenFolder(IViewHost& host, QWidget* owner, const std::string& folder);
 

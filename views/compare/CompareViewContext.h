@@ -18,5 +18,3 @@ struct CompareViewContext {
 
 // Opens the folders of a row's context menu entry; a folder that cannot be opened is reported.
 void OpenCompareFolders(const CompareViewContext& context, const std::string& first, const std::string& second = {});
-// Tells the person that a file or page could not be opened, and why.
-void ReportNotOpened(IViewHost& host, QWidget* owner, const std::string& path, const std::string& error);

@@ -13,7 +13,7 @@
 #include "views/ViewHost.h"
 #include "views/compare/CompareRows.h"
 #include "views/compare/DlgCompareProcessor.h"
-#include "views/compare/HostExportUi.h"
+#include "views/common/HostExportUi.h"
 
 namespace {
 

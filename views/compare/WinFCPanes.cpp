@@ -65,17 +65,6 @@ void OpenCompareFolders(const CompareViewContext& context, const std::string& fi
         if (!folder.empty()) OpenFolder(context.host, context.dialog, folder);
 }
 
-void ReportNotOpened(IViewHost& host, QWidget* owner, const std::string& path, const std::string& error) {
-    DProps variables;
-    variables.Put("count", "1");
-    DProps message;
-    message.Put("text", DParser(variables).ExpandVariables(
-                            LangText("messages", "open.failed", "${count} file(s) could not be opened:")) +
-                            "<br/>" + MarkupEscape(path) + (error.empty() ? std::string() : " (" + MarkupEscape(error) + ")"));
-    message.Put("icon", "warning");
-    host.ShowMessage(owner, message);
-}
-
 // --- The header ---
 
 WinFCCA::WinFCCA(QWidget* parent, const CompareViewContext& context)

@@ -21,7 +21,7 @@
 #include "ui/lists/DCListData.h"
 #include "views/ViewHost.h"
 #include "views/dups/DupsResultModel.h"
-#include "views/dups/DupsSaveUi.h"
+#include "views/common/HostExportUi.h"
 #include "views/dups/DupsWaiting.h"
 #include "views/dups/WinDUPAreas.h"
 #include "views/dups/WinDUPCA.h"
@@ -58,7 +58,7 @@ DlgDuplicates::DlgDuplicates(IViewHost& host, QWidget* parent, const DProps& inp
       inputs_(inputs),
       stats_(static_cast<KVRStats*>(inputs.GetPointer("project.stats"))),
       root_(static_cast<DItem*>(inputs.GetPointer("project.item"))),
-      saveUi_(std::make_unique<DupsSaveUi>(host, this)),
+      saveUi_(std::make_unique<HostExportUi>(host, this, LangText("dialog.dups", "saved.open.buttons", "{ \"No\", \"Yes\" }"))),
       hint_(std::make_unique<ICHint>(this)) {
     setObjectName("DlgDuplicates");
     setWindowTitle(ToQString(inputs_.GetString("title", texts_.Text("title", "Duplicate Files"))));

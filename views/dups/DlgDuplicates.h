@@ -34,7 +34,7 @@ class DCText;
 class DItem;
 class DlgProgress;
 class DupsResultModel;
-class DupsSaveUi;
+class HostExportUi;
 class DupsSplitter;
 class ICButton;
 class ICHint;
@@ -83,7 +83,7 @@ public:
     WinDUPTreeDirs* Folders() const { return folders_; }
     WinDUPIA* Files() const { return files_; }
     WinDUPDA* Details() const { return details_; }
-    DupsSaveUi& SaveUi() { return *saveUi_; }
+    HostExportUi& SaveUi() { return *saveUi_; }
 
     // Called with the progress display once a search has started (tests cancel through it).
     std::function<void(DlgProgress&)> onSearchStarted;
@@ -124,7 +124,7 @@ private:
     bool placementReady_ = false;
     bool checksumBusy_ = false;
     DupsChecksumJob checksums_;
-    std::unique_ptr<DupsSaveUi> saveUi_;
+    std::unique_ptr<HostExportUi> saveUi_;
     std::unique_ptr<ICHint> hint_;  // the hints of the controls (a window of its own)
 
     WinDUPCA* controls_ = nullptr;

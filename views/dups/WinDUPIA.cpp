@@ -17,7 +17,8 @@
 #include "views/common/FileCommands.h"
 #include "views/dups/DupsDeletion.h"
 #include "views/dups/DupsResultModel.h"
-#include "views/dups/DupsSaveUi.h"
+#include "ui/export/ViewSave.h"
+#include "views/common/HostExportUi.h"
 #include "views/dups/DupsWaiting.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "views/dups/DupsTexts.h"
 
 class DupsResultModel;
-class DupsSaveUi;
+class HostExportUi;
 class ICButton;
 class ICStatic;
 class IViewHost;
@@ -41,7 +41,7 @@ public:
     std::vector<int> SelectedFiles() const;
 
     void SetTitle(const std::string& title);
-    void SetSaveUi(DupsSaveUi* ui) { saveUi_ = ui; }
+    void SetSaveUi(HostExportUi* ui) { saveUi_ = ui; }
     // How a file's content is read for the check before it goes (by default on a thread of
     // its own while the window stays alive).
     void SetHasher(DupsFileHasher hasher) { hasher_ = std::move(hasher); }
@@ -93,7 +93,7 @@ private:
     ICButton* browse_;
     ICButton* checksums_;
     bool checksumsRunning_ = false;
-    DupsSaveUi* saveUi_ = nullptr;
+    HostExportUi* saveUi_ = nullptr;
     DupsFileHasher hasher_;
     // The open menu's commands: what each does, on which files.
     std::map<int, std::pair<Action, std::vector<int>>> menu_;

@@ -5,7 +5,8 @@
 #include "ui/ColourTable.h"
 #include "ui/lists/DCListData.h"
 #include "views/dups/DupsResultModel.h"
-#include "views/dups/DupsSaveUi.h"
+#include "ui/export/ViewSave.h"
+#include "views/common/HostExportUi.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 class DCListData;
 class DupsResultModel;
-class DupsSaveUi;
+class HostExportUi;
 
 class WinDUPListDups : public QWidget, public DPropsCommand {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
 
     // The page title of a saved list.
     void SetTitle(const std::string& title) { title_ = title; }
-    void SetSaveUi(DupsSaveUi* ui) { saveUi_ = ui; }
+    void SetSaveUi(HostExportUi* ui) { saveUi_ = ui; }
     // Paints the rows again (files were trashed).
     void Refresh();
 
@@ -65,5 +65,5 @@ private:
     const DupsResultModel* model_ = nullptr;
     int sortState_ = 1;  // signed, 1-based column
     std::string title_;
-    DupsSaveUi* saveUi_ = nullptr;
+    HostExportUi* saveUi_ = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "views/dups/DupsTexts.h"
 
 class DupsResultModel;
-class DupsSaveUi;
+class HostExportUi;
 
 class WinDUPTreeDirs : public QWidget, public DPropsCommand, public IDCSortKeys {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // Shows the folders of model (null: none); the model must outlive the rows.
     void SetModel(const DupsResultModel* model);
     void SetTitle(const std::string& title) { title_ = title; }
-    void SetSaveUi(DupsSaveUi* ui) { saveUi_ = ui; }
+    void SetSaveUi(HostExportUi* ui) { saveUi_ = ui; }
     void Refresh();
 
     DCTree& Tree() { return tree_; }
@@ -63,5 +63,5 @@ private:
     std::vector<DCTreeItem> folderItems_;
     int sortState_ = 0;  // 0: the engine's order
     std::string title_;
-    DupsSaveUi* saveUi_ = nullptr;
+    HostExportUi* saveUi_ = nullptr;
 };

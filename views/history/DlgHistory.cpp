@@ -23,7 +23,7 @@
 #include "ui/UiResources.h"
 #include "ui/export/ViewSave.h"
 #include "views/ViewHost.h"
-#include "views/compare/HostExportUi.h"
+#include "views/common/HostExportUi.h"
 #include "views/history/CompareWithSnapshot.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/lists/DCTreeView.h"
 #include "views/ViewHost.h"
 #include "views/stats/CategoryFiles.h"
-#include "views/stats/HostExportUi.h"
+#include "views/common/HostExportUi.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "ui/lists/DCTreeView.h"
 #include "views/dups/DlgDuplicates.h"
 #include "views/dups/DupsResultModel.h"
-#include "views/dups/DupsSaveUi.h"
+#include "views/common/HostExportUi.h"
 #include "views/dups/DuplicatesDialog.h"
 #include "views/dups/WinDUPAreas.h"
 #include "views/dups/WinDUPCA.h"

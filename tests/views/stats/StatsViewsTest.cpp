@@ -21,7 +21,7 @@
 #include "views/stats/CategoryFiles.h"
 #include "views/stats/DlgFilters.h"
 #include "views/stats/FiltersDialog.h"
-#include "views/stats/HostExportUi.h"
+#include "views/common/HostExportUi.h"
 #include "views/stats/WinFileStat.h"
 #include "views/stats/WinFilterStat.h"
 #include "views/stats/WinMoreStat.h"

@@ -1,22 +1,32 @@
-#include "HostExportUi.h"
+#include "views/common/HostExportUi.h"
+
+#include <QFileDialog>
 
 #include "core/Language.h"
+#include "core/Props.h"
 #include "platform/DesktopShell.h"
+#include "ui/dialogs/DialogRunner.h"
 #include "views/ViewHost.h"
 #include "views/common/FileCommands.h"
 
-HostExportUi::HostExportUi(IViewHost& host, QWidget* owner) : host_(host), owner_(owner), choices_(owner) {}
+HostExportUi::HostExportUi(IViewHost& host, QWidget* owner, std::string yesNoButtons)
+    : host_(host),
+      owner_(owner),
+      yesNoButtons_(yesNoButtons.empty() ? LangText("messages", "menu.yesno", "{ \"No\", \"Yes\" }")
+                                         : std::move(yesNoButtons)),
+      choices_(owner) {
+    choices_.SetDialogRunner([&host](QFileDialog& dialog) { return host.DialogRunner().Run(dialog); });
+}
 
 int HostExportUi::AskFileExists(const DProps& request) { return host_.FileExistsPrompt(owner_, request); }
 
 bool HostExportUi::AskYesNo(const std::string& title, const std::string& markup) {
-    DProps message;
-    message.Put("title", title);
-    message.Put("text", markup);
-    message.Put("icon", "question");
-    // "No" first: closing the box answers it.
-    message.Put("buttons", LangText("messages", "menu.yesno", "{ \"No\", \"Yes\" }"));
-    return host_.ShowMessage(owner_, message) == 1;
+    DProps question;
+    question.Put("title", title);
+    question.Put("text", markup);
+    question.Put("icon", "question");
+    question.Put("buttons", yesNoButtons_);
+    return host_.ShowMessage(owner_, question) == 1;
 }
 
 void HostExportUi::ShowError(const std::string& markup) {
@@ -41,10 +51,8 @@ void HostExportUi::OpenSaved(const DProps& command) {
     const std::string file = command.GetString("file");
     if (file.empty()) return;
     const std::string anchor = command.GetString("suffix");
-    if (anchor.empty()) {
-        OpenFiles(host_, owner_, {file});
-        return;
-    }
     std::string error;
-    if (!host_.Shell().Open(file, anchor, &error)) OpenFiles(host_, owner_, {file});
+    if (host_.Shell().Open(file, anchor, &error)) return;
+    if (!anchor.empty() && host_.Shell().Open(file, {}, &error)) return;
+    ReportNotOpened(host_, owner_, file, error);
 }
