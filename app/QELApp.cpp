@@ -610,7 +610,9 @@ void QELApp::DropPaths(const std::vector<std::string>& paths) {
     if (!AcceptsDrops() || paths.empty()) return;
     // One report per drop: the first item's folder (a file stands for its folder).
     std::string folder = paths.front();
-    if (DFSPosix().PathType(folder) != 2) {
+    const int type = DFSPosix().PathType(folder);
+    if (type == 0) return;
+    if (type != 2) {
         const size_t slash = folder.rfind('/');
         if (slash == std::string::npos) return;
         folder = slash == 0 ? "/" : folder.substr(0, slash);
@@ -662,7 +664,7 @@ void QELApp::SetJobStatus(const std::string& text, int delaySeconds, int duratio
 }
 
 void QELApp::ShowStatusMessage(const std::string& text, int seconds, bool log) {
-    if (log) AppLog().Message(text);
+    if (log) AppLog().Message(text, ">> ");
     if (!OnInterfaceThread(*this)) {
         QMetaObject::invokeMethod(this, [this, text, seconds] { ShowStatusMessage(text, seconds, false); },
                                   Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "QELReports.h"
 
+#include <QMetaObject>
 #include <cmath>
 
 #include "FolderRecords.h"
@@ -70,8 +71,22 @@ QELReports::QELReports(QELApp& app) : app_(app) {}
 
 QELReports::~QELReports() {
     StopBuilding();
-    building_.reset();
-    reports_.clear();
+    CloseAll();
+    DestroyRetired();
+}
+
+void QELReports::Retire(std::unique_ptr<Holder> holder) {
+    if (!holder) return;
+    holder->Report().SetApplication(nullptr);
+    retired_.push_back(std::move(holder));
+    if (retired_.size() == 1) QMetaObject::invokeMethod(&app_, [this] { DestroyRetired(); }, Qt::QueuedConnection);
+}
+
+void QELReports::DestroyRetired() {
+    // Taken out of the member first: destroying may dispatch events that retire more.
+    std::vector<std::unique_ptr<Holder>> gone = std::move(retired_);
+    retired_.clear();
+    gone.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -155,7 +170,7 @@ bool QELReports::NewReport(const std::string& requested) {
 
     building_ = std::move(holder);
     if (!building_->Report().Build(true)) {
-        building_.reset();
+        Retire(std::move(building_));
         app_.UpdateMenus();
         return false;
     }
@@ -192,8 +207,8 @@ void QELReports::ReportFinal(bool completed) {
         app_.ScheduleStoreFlush();
         recent_.MarkOpen(folder);
     } else {
-        holder.reset();
         recent_.Unmark(folder);
+        Retire(std::move(holder));
     }
     app_.RebuildRecentMenu();
     app_.ResetWindowTitle();
@@ -262,7 +277,8 @@ bool QELReports::RescanReport() {
     app_.SendNotify(notify::kReportClosing);
     fresh.SetApplication(&app_);
     StoreFolderRecord(fresh, false);
-    reports_[static_cast<size_t>(index)] = std::move(holder);
+    std::swap(reports_[static_cast<size_t>(index)], holder);
+    Retire(std::move(holder));
     {
         BusySection busy(app_);
         app_.RebuildRecentMenu();
@@ -350,7 +366,7 @@ bool QELReports::CloseReport(int index) {
     app_.SendNotify(notify::kReportRemoved, index);
     recent_.Unmark(folder);
 
-    report.Stop();
+    std::unique_ptr<Holder> closed = std::move(reports_[static_cast<size_t>(index)]);
     reports_.erase(reports_.begin() + index);
     // The current report stays the same report; a closed current one gives way to the
     // following report, or to the previous one at the end of the list.
@@ -360,6 +376,7 @@ bool QELReports::CloseReport(int index) {
 
     app_.ShowStatusMessage(Expanded("proj.exit", "Report ${path} has been removed", folder), 3, true);
     app_.ApplyMenuLanguage();
+    Retire(std::move(closed));
     return true;
 }
 
@@ -416,19 +433,21 @@ bool QELReports::FilesFilterOf(KVRProject& report) { return report.Props().GetIn
 
 void QELReports::StopBuilding() {
     if (waiting_) waiting_->Report().Stop();
-    if (building_) {
-        building_->Report().Stop();
-        building_.reset();
-    }
+    std::unique_ptr<Holder> building = std::move(building_);
+    if (building) building->Report().Stop();
 }
 
+// At shutdown: the reports go now, not later.
 void QELReports::CloseAll() {
     if (reports_.empty()) return;
     app_.SendNotify(notify::kReportClosing, current_);
     for (const auto& holder : reports_)
         if (DCPool* pool = app_.MessagePool()) pool->RemoveMessages(holder->Report().Props().GetString("guid"));
+    std::vector<std::unique_ptr<Holder>> closed = std::move(reports_);
     reports_.clear();
     current_ = -1;
     recent_.ClearMarks();
     app_.SendNotify(notify::kReportListChanged);
+    for (auto& holder : closed) holder->Report().SetApplication(nullptr);
+    closed.clear();
 }

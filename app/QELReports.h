@@ -97,6 +97,10 @@ private:
 
     // Waits, dispatching events, until the holder's build has ended.
     void WaitForBuild(Holder& holder);
+    // A report leaves the program: it is detached at once and destroyed a moment later, when
+    // no operation is half done (stopping a report's threads dispatches events).
+    void Retire(std::unique_ptr<Holder> holder);
+    void DestroyRetired();
     void StoreFolderRecord(KVRProject& report, bool firstBuild);
     void AddNotice(KVRProject& report);
     std::string Expanded(const char* key, const char* def, const std::string& folder) const;
@@ -108,4 +112,5 @@ private:
     // A rebuild or comparison scan in progress (owned by the running command).
     Holder* waiting_ = nullptr;
     RecentList recent_;
+    std::vector<std::unique_ptr<Holder>> retired_;
 };

@@ -115,6 +115,7 @@ void WinLPane::UpdateInfo() {
 
 void WinLPane::OnTabChosen(int index) {
     app_.Settings().PutLong("panel.left.tab", index == 1 ? 1 : 0);
+    app_.ScheduleStoreFlush();
     app_.SendNotify(index == 1 ? notify::kListTabActive : notify::kTreeTabActive);
 }
 
@@ -154,6 +155,7 @@ void WinLPane::FindInOtherView() {
     const int other = Tab() == 0 ? 1 : 0;
     app_.SendNotify(other == 1 ? notify::kSelectInList : notify::kSelectInTree, item);
     app_.Settings().PutLong("panel.left.tab", other);
+    app_.ScheduleStoreFlush();
     app_.SendNotify(other == 1 ? notify::kListTabActive : notify::kTreeTabActive);
 }
 

@@ -139,6 +139,7 @@ void WinRPane::UpdateInfo() {
 
 void WinRPane::OnTabChosen(int index) {
     app_.Settings().PutLong("panel.right.tab", index);
+    app_.ScheduleStoreFlush();
     app_.SendNotify(index == 0 ? notify::kRightTabFiles : index == 1 ? notify::kRightTabStatistics
                                                                      : notify::kRightTabDiagrams);
 }
