@@ -1,10 +1,10 @@
 #include "DlgAbout.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ProgramIcon.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "ui/ICButton.h"
@@ -33,7 +33,7 @@ DlgAbout::DlgAbout(QWidget* owner) : QDialog(owner) {
     layout->setContentsMargins(18, 16, 18, 14);
     layout->setSpacing(16);
     auto* logo = new QLabel(this);
-    logo->setPixmap(QIcon(QStringLiteral(":/app/folvane.svg")).pixmap(64, 64));
+    logo->setPixmap(ProgramIconPixmap(64, devicePixelRatioF()));
     layout->addWidget(logo, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;

@@ -21,6 +21,7 @@
 #include "DlgStartup.h"
 #include "FolderBrowser.h"
 #include "MemoryCheck.h"
+#include "ProgramIcon.h"
 #include "QELMenus.h"
 #include "QELReports.h"
 #include "QELWindow.h"
@@ -263,6 +264,7 @@ void QELApp::LoadSettings() {
 
 void QELApp::CreateMainWindow() {
     window_ = new QELWindow(*this);
+    window_->setWindowIcon(ProgramIcon());
     ResetWindowTitle();
 }
 
