@@ -242,6 +242,8 @@ void QELReports::StoreFolderRecord(KVRProject& report, bool firstBuild) {
 
 void QELReports::WaitForBuild(Holder& holder) {
     waiting_ = &holder;
+    // New reports, rebuilds and comparisons are greyed while this one runs.
+    app_.UpdateMenus();
     while (holder.Report().IsRunning()) DThread::Wait(10, 1);
     waiting_ = nullptr;
 }
