@@ -62,11 +62,15 @@ QELWindow::QELWindow(QELApp& app) : app_(app), hint_(std::make_unique<ICHint>(th
     workspace_->onSplitterMoved = [this](int middle) { header_->SetAlignment(workspace_->x() + middle); };
 
     UpdateMinimumSize();
-    resize(std::max(kDefaultWidth, minimumWidth()), std::max(kDefaultHeight, minimumHeight()));
+    // The default place: centred on the primary screen, no larger than it.
+    QSize size(kDefaultWidth, kDefaultHeight);
+    QRect area;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        area = screen->availableGeometry();
+        size = size.boundedTo(area.size());
     }
+    resize(size.expandedTo(minimumSize()));
+    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
     ApplyStoredPlacement();
     lastNormal_ = geometry();
     placementReady_ = true;

@@ -88,7 +88,7 @@ void WinStatus::SetStatusText(int slot, const std::string& text, int durationSec
 
 void WinStatus::SetOnInterfaceThread(int slot, const std::string& text, int durationSeconds, int delaySeconds) {
     std::string shown = text;
-    // A job text with a path that does not fit is shortened in a way that keeps its end.
+    // A job text with a path that does not fit is shortened to the slot (FitText).
     if (slot == kJobSlot && shown.find('/') != std::string::npos)
         FitText(LineMeasure(lines_[kJobSlot]->font()), std::max(0, lines_[kJobSlot]->width() - 4), shown);
     slots_.Set(slot, shown, durationSeconds, delaySeconds, clock_());

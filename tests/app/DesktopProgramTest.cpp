@@ -1,6 +1,6 @@
 // The real desktop program on a virtual X display: started on a folder, it builds the report
-// (its automatic saving shows up in the history of its data folder), and SIGTERM ends it in
-// order with its settings written.
+// (its automatic saving shows up in the history of its data folder); a second start hands
+// another folder over to it; SIGTERM ends it in order with its settings written.
 #include <signal.h>
 
 #include <QDeadlineTimer>
@@ -64,9 +64,27 @@ private:
     QString name_;
 };
 
+// Under the sanitizer build the program's leak check also meets the D-Bus library that Qt's
+// X11 integration loads, which keeps a buffer for the life of the process: the program gets
+// the suppressions of the tests plus that one.
+void AddLeakSuppressions(QProcessEnvironment& environment, const TempFolder& folder) {
+    const QString options = environment.value("LSAN_OPTIONS");
+    if (options.isEmpty()) return;
+    std::string suppressions = "leak:libdbus-1.so\n";
+    QStringList kept;
+    for (const QString& option : options.split(':', Qt::SkipEmptyParts)) {
+        if (option.startsWith("suppressions=")) suppressions += ReadText(option.mid(13).toStdString());
+        else kept << option;
+    }
+    const std::string file = folder.File("lsan.supp");
+    std::ofstream(file) << suppressions;
+    kept << "suppressions=" + QString::fromStdString(file);
+    environment.insert("LSAN_OPTIONS", kept.join(':'));
+}
+
 }  // namespace
 
-TEST(DesktopProgram, BuildsTheFolderGivenAndWritesItsSettingsOnSigterm) {
+TEST(DesktopProgram, BuildsTheFoldersGivenAndWritesItsSettingsOnSigterm) {
     TestApplication();
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
@@ -89,6 +107,7 @@ TEST(DesktopProgram, BuildsTheFolderGivenAndWritesItsSettingsOnSigterm) {
     environment.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
     environment.insert("LANG", "C.UTF-8");
+    AddLeakSuppressions(environment, runtime);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(FOLVANE_BINARY, {QString::fromStdString(folder)});
@@ -103,12 +122,26 @@ TEST(DesktopProgram, BuildsTheFolderGivenAndWritesItsSettingsOnSigterm) {
     while (ReadText(appData + "/folders.options").find(folder) == std::string::npos && !deadline.hasExpired())
         QThread::msleep(50);
 
+    // A second start hands its folder over and ends; the running program builds that one.
+    std::filesystem::create_directories(fixture.File("films"));
+    std::ofstream(fixture.File("films/clip.mkv"), std::ios::binary) << std::string(2048, 'f');
+    const std::string second = fixture.File("films");
+    QProcess handOver;
+    handOver.setProcessEnvironment(environment);
+    handOver.start(FOLVANE_BINARY, {QString::fromStdString(second)});
+    ASSERT_TRUE(handOver.waitForFinished(30000));
+    EXPECT_EQ(handOver.exitCode(), 0);
+    deadline = QDeadlineTimer(30000);
+    while (ReadText(appData + "/folders.options").find(second) == std::string::npos && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_NE(ReadText(appData + "/folders.options").find(second), std::string::npos) << ReadText(appData + "/Folvane.log");
+
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     const std::string store = ReadText(appData + "/Folvane.properties");
-    EXPECT_NE(store.find("history=" + folder), std::string::npos) << store;
+    EXPECT_NE(store.find("history=" + second + "|" + folder), std::string::npos) << store;
     EXPECT_NE(store.find("position="), std::string::npos) << store;
     EXPECT_NE(store.find("gui.settings="), std::string::npos) << store;
     EXPECT_NE(ReadText(appData + "/folders.options").find(folder), std::string::npos);
