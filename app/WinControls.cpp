@@ -42,11 +42,11 @@ WinControls::WinControls(QWidget* parent, QELApp& app)
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     selector_->setMinimumContentsLength(12);
     connect(selector_, &QComboBox::activated, this, &WinControls::OnSelectorChosen);
-    for (const HeaderButton& spec : kButtons) {
+    for (const HeaderButton& item : kButtons) {
         auto* button = new ICButton(this);
         button->setFont(NamedFont("buttNorm"));
-        button->Attach(spec.id, 0, QString());
-        button->setObjectName(QString::fromLatin1(spec.key));
+        button->Attach(item.id, 0, QString());
+        button->setObjectName(QString::fromLatin1(item.key));
         RegisterControl(button);
         buttons_.push_back(button);
     }
@@ -63,14 +63,14 @@ void WinControls::UpdateLanguage() {
     DProps texts;
     LoadSection("window.header", texts);
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const HeaderButton& spec = kButtons[i];
+        const HeaderButton& item = kButtons[i];
         // The entry's value is the caption and its comment the hint; the built-in text
         // serves as both when the entry is missing.
-        const bool has = texts.Has(spec.key);
-        const std::string caption = has ? texts.GetString(spec.key) : spec.builtIn;
-        std::string hint = has ? texts.GetComment(spec.key, "") : spec.builtIn;
+        const bool has = texts.Has(item.key);
+        const std::string caption = has ? texts.GetString(item.key) : item.builtIn;
+        std::string hint = has ? texts.GetComment(item.key, "") : item.builtIn;
         if (hint.empty()) hint = caption;
-        buttons_[i]->SetText(ToQString(caption + "#" + spec.image + "#"));
+        buttons_[i]->SetText(ToQString(caption + "#" + item.image + "#"));
         buttons_[i]->SetHint(ToQString(hint));
         buttons_[i]->setFixedSize(std::max(buttons_[i]->sizeHint().width() + 8, kButtonHeight + 4), kButtonHeight);
     }

@@ -262,3 +262,21 @@ TEST_F(Window, TabsAndTogglesReachTheStoreWhileRunning) {
     Start();
     EXPECT_EQ(W().Workspace()->LeftPane()->Tab(), 1);
 }
+
+TEST_F(Window, LogIsCleanedOutOnlyAfterYes) {
+    Start();
+    const std::string log = AppData("Folvane.log");
+    ASSERT_NE(ReadText(log).find(">> Data: "), std::string::npos);
+    runner_->answers = {0};  // No
+    App().RunCommand(command::kCleanLog);
+    ASSERT_EQ(runner_->messages.size(), 1u);
+    EXPECT_EQ(runner_->messages[0], "Are you sure you want to delete the Log?");
+    EXPECT_NE(ReadText(log).find(">> Data: "), std::string::npos);
+
+    runner_->answers = {1};  // Yes
+    App().RunCommand(command::kCleanLog);
+    const std::string cleaned = ReadText(log);
+    EXPECT_EQ(cleaned.find(">> Data: "), std::string::npos);
+    EXPECT_NE(cleaned.find(">> Build="), std::string::npos) << cleaned;
+    EXPECT_EQ(std::count(cleaned.begin(), cleaned.end(), '\n'), 1) << cleaned;
+}
