@@ -40,6 +40,7 @@
 #include "history/HistoryFolders.h"
 #include "platform/DesktopShell.h"
 #include "platform/Memory.h"
+#include "ui/ProgramLook.h"
 #include "platform/SystemFolders.h"
 #include "report/KVRProject.h"
 #include "stats/KVRStats.h"
@@ -125,6 +126,7 @@ bool QELApp::InitInstance() {
     FindFolders();
     LoadLanguage();
     LoadColourSet();
+    ApplyProgramLook(*qApp);
     ParseCommandLine(setup_.arguments, commandLine_);
     OpenLog();
     CreateTempFolder();

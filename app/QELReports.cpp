@@ -338,7 +338,7 @@ bool QELReports::CompareReport(int mode) {
     comparedLine = FormatLang("%s \t@ %s", "%s \t@ %s", {comparedLine, scanTime});
 
     DProps inputs;
-    inputs.PutPointer("data.provider", static_cast<DPropsCommand*>(&comparison));
+    inputs.PutPointer("data.provider", &comparison);  // read back as KVRDataCompare*
     inputs.PutPointer("project", &scan);
     inputs.Put("time", "");
     inputs.Put("text1", baseLine);

@@ -348,9 +348,10 @@ TEST_F(ReportList, FolderFilterShowsInTheMenusAndPanesAndIsRemovedWithoutTheDial
     Start();
     ASSERT_TRUE(BuildReport(MakeFolder("filtered", {{"a.txt", 100}, {"sub/b.txt", 300}})));
     KVRProject& report = *Reports().Current();
-    // Today the filter dialog only says it is not available.
+    // The filter dialog opens; closing it without a choice sets no filter.
     App().RunCommand(command::kFolderFilter);
-    ASSERT_EQ(runner_->messages.size(), 1u);
+    ASSERT_EQ(runner_->dialogs.size(), 1u);
+    EXPECT_TRUE(runner_->messages.empty());
     EXPECT_EQ(App().FolderFilter(), nullptr);
     EXPECT_TRUE(W().centralWidget()->isEnabled()) << "the modal section ended";
 
@@ -365,7 +366,7 @@ TEST_F(ReportList, FolderFilterShowsInTheMenusAndPanesAndIsRemovedWithoutTheDial
     EXPECT_EQ(Utf8(left.InfoArea()->Value(1)->Text()), "100% of folder");
 
     App().RunCommand(command::kFolderFilter);
-    EXPECT_EQ(runner_->messages.size(), 1u) << "removing the filter opens no dialog";
+    EXPECT_EQ(runner_->dialogs.size(), 1u) << "removing the filter opens no dialog";
     EXPECT_EQ(App().FolderFilter(), nullptr);
     EXPECT_FALSE(W().Menus().Action(command::kFolderFilter)->isChecked());
 }
@@ -383,14 +384,16 @@ TEST_F(ReportList, OccupyOfAnEmptyFolderIsZeroPercent) {
     EXPECT_EQ(lines[2].value, "1");
 }
 
-TEST_F(ReportList, DialogsThatAreNotBuiltYetSayItAndLeaveTheWindowUsable) {
+TEST_F(ReportList, DialogCommandsOpenTheirDialogsAndLeaveTheWindowUsable) {
     Start();
     ASSERT_TRUE(BuildReport(MakeFolder("dialogs", {{"f", 1}})));
-    for (int id : {command::kHistory, command::kDuplicates, command::kCompareCurrent}) {
-        const size_t before = runner_->messages.size();
+    const std::pair<int, std::string> commands[] = {
+        {command::kHistory, "DlgHistory"}, {command::kDuplicates, "DlgDuplicates"}, {command::kCompareCurrent, "DlgCompare"}};
+    for (const auto& [id, dialog] : commands) {
+        const size_t before = runner_->dialogs.size();
         App().RunCommand(id);
-        ASSERT_EQ(runner_->messages.size(), before + 1) << id;
-        EXPECT_NE(runner_->messages.back().find("does not have the dialog"), std::string::npos) << id;
+        ASSERT_EQ(runner_->dialogs.size(), before + 1) << id;
+        EXPECT_EQ(runner_->dialogs.back(), dialog) << id;
         EXPECT_TRUE(W().centralWidget()->isEnabled()) << id;
         EXPECT_FALSE(App().IsModal()) << id;
     }
