@@ -110,6 +110,7 @@ void WinFileList::UpdateLanguage() {
 // --- Notifications ---
 
 void WinFileList::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
+    (void)param1;
     (void)param2;
     KVRProject* report = host_.CurrentReport();
     switch (code) {
@@ -120,20 +121,20 @@ void WinFileList::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kReportListChanged:
         case notify::kReportRebuilt:
         case notify::kRefreshViews:
-            filter_ = ReportFolderFilter(report);
+            filter_ = CurrentCategoryFilter(host_);
             selectIndex_ = 0;
             Rebuild();
             break;
         case notify::kReportClosing:
-            filter_ = FolderFilter{};
+            filter_ = CategoryFilter{};
             Clear();
             break;
         case notify::kFolderFilter:
-            filter_ = FolderFilterOfNotice(report, param1);
+            filter_ = CurrentCategoryFilter(host_);
             Rebuild();
             break;
         case notify::kFilesFilter:
-            filter_.files = param1 != 0;
+            filter_.files = host_.FilesFilter();
             Rebuild();
             break;
         case notify::kFolderSelected:

@@ -12,9 +12,9 @@
 //
 // Notifications: 20 (the current folder changed) lists the new folder, from the first row;
 // 22 (a listing of the report finished) lists the current folder again when the rows shown
-// are another folder's; 13 and 24 relist under the new filter; 10 and 15 take the new
-// report's filter and relist; 11 empties the list; 2002, 2010 and 2011 list when the list
-// is empty; 6 and 7 redraw.
+// are another folder's; 13 and 24 relist under the host's new filters; 10 and 15 take the
+// new report's filters and relist; 11 empties the list; 2002, 2010 and 2011 list when the
+// list is empty; 6 and 7 redraw.
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -27,7 +27,7 @@
 #include "views/WinView.h"
 #include "views/common/FileActions.h"
 #include "views/filelist/FileList.h"
-#include "views/folders/FolderFilter.h"
+#include "views/folders/CategoryFilter.h"
 #include "views/folders/ViewWorker.h"
 
 class IViewHost;
@@ -52,7 +52,7 @@ public:
     DCList& List() { return list_; }
     const FileList& Rows() const { return rows_; }
     int SortState() const { return sortState_; }
-    const FolderFilter& Filter() const { return filter_; }
+    const CategoryFilter& Filter() const { return filter_; }
     bool IsWorking() const { return building_ || sorting_; }
     // The collation of names (the locale's unless a test gives another).
     void SetCollation(CollationKeyFn collate) { collate_ = std::move(collate); }
@@ -96,7 +96,7 @@ private:
     DProps texts_;
     FileList rows_;
     ViewWorker worker_;
-    FolderFilter filter_;
+    CategoryFilter filter_;
     CollationKeyFn collate_;
     int sortState_ = 1;
     int shownState_ = 1;

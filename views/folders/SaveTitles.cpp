@@ -6,20 +6,20 @@
 
 namespace {
 
-std::string FilterPart(const FolderFilter& filter) {
+std::string FilterPart(const CategoryFilter& filter) {
     return LangText("globals", "filter.name", "Filter: ") + " " + filter.text;
 }
 
 }  // namespace
 
-std::string ReportSubtitle(KVRProject& report, const FolderFilter& filter) {
+std::string ReportSubtitle(KVRProject& report, const CategoryFilter& filter) {
     std::string subtitle = LangText("globals", "report.created", "Created: ") + " " +
                            FormatValue(valuekind::kSortableDateTime, report.Props().GetInt64("time", 0));
     if (filter.IsSet()) subtitle += "; " + FilterPart(filter);
     return subtitle;
 }
 
-std::string FilesFilterSubtitle(const FolderFilter& filter) {
+std::string FilesFilterSubtitle(const CategoryFilter& filter) {
     return filter.FiltersFiles() ? FilterPart(filter) : std::string();
 }
 

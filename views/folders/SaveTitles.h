@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "views/folders/FolderFilter.h"
+#include "views/folders/CategoryFilter.h"
 
 class KVRProject;
 
 // The subtitle of a saved folder tree or list: when the report was created, and the folder
 // filter when one is set ("Created 2024-05-01 12:30:45; Filter: Pictures").
-std::string ReportSubtitle(KVRProject& report, const FolderFilter& filter);
+std::string ReportSubtitle(KVRProject& report, const CategoryFilter& filter);
 // The subtitle of a saved file list: the files filter when it is in effect, else empty.
-std::string FilesFilterSubtitle(const FolderFilter& filter);
+std::string FilesFilterSubtitle(const CategoryFilter& filter);
 
 // A size as its cell shows it; with html the blanks become no-break spaces, so a page never
 // breaks "88.8 MB" in two.

@@ -112,19 +112,19 @@ void WinDirList::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kReportListChanged:
         case notify::kReportRebuilt:
         case notify::kRefreshViews:
-            filter_ = ReportFolderFilter(host_.CurrentReport());
+            filter_ = CurrentCategoryFilter(host_);
             Rebuild();
             break;
         case notify::kFolderFilter:
-            filter_ = FolderFilterOfNotice(host_.CurrentReport(), param1);
+            filter_ = CurrentCategoryFilter(host_);
             Rebuild();
             break;
         case notify::kFilesFilter:
-            filter_.files = param1 != 0;
+            filter_.files = host_.FilesFilter();
             break;
         case notify::kReportClosing:
             Clear();
-            filter_ = FolderFilter{};
+            filter_ = CategoryFilter{};
             PostFollow();
             break;
         case notify::kListTabActive:

@@ -10,10 +10,10 @@
 // The selected row is the report's current folder while the list tab is active
 // ("panel.left.tab" = 1); the view then posts 3002 so the right pane follows.
 //
-// Notifications: 10, 15 and 1002 rebuild for the current report; 13 rebuilds under the new
-// folder filter; 11 empties the list; 2011 (the list tab became active) makes the current
-// row the report's folder again; 2021 finds the folder param1 in the list (SelectInList) and
-// on success makes the list tab active (posting 2011); 7 redraws.
+// Notifications: 10, 15 and 1002 rebuild for the current report; 13 rebuilds under the
+// host's new folder filter; 11 empties the list; 2011 (the list tab became active) makes
+// the current row the report's folder again; 2021 finds the folder param1 in the list
+// (SelectInList) and on success makes the list tab active (posting 2011); 7 redraws.
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -23,7 +23,7 @@
 #include "ui/lists/DCList.h"
 #include "views/WinView.h"
 #include "views/folders/DirList.h"
-#include "views/folders/FolderFilter.h"
+#include "views/folders/CategoryFilter.h"
 #include "views/folders/ViewWorker.h"
 
 class DItem;
@@ -54,7 +54,7 @@ public:
     int SortState() const { return sortState_; }
     // The report item of the current row, or null.
     DItem* CurrentItem() const;
-    const FolderFilter& Filter() const { return filter_; }
+    const CategoryFilter& Filter() const { return filter_; }
     // True while the worker builds the rows or orders a column for the list.
     bool IsWorking() const { return building_ || sorting_; }
 
@@ -87,7 +87,7 @@ private:
     DProps texts_;
     DirList rows_;
     ViewWorker worker_;
-    FolderFilter filter_;
+    CategoryFilter filter_;
     int sortState_ = 1;       // asked for by the person
     int shownState_ = 1;      // whose order the rows show
     int currentRow_ = -1;     // row number in the row set

@@ -25,7 +25,7 @@
 #include "ui/lists/DCSortKeys.h"
 #include "ui/lists/DCTree.h"
 #include "views/WinView.h"
-#include "views/folders/FolderFilter.h"
+#include "views/folders/CategoryFilter.h"
 #include "views/folders/NameOrder.h"
 
 class DItem;
@@ -61,7 +61,7 @@ public:
     DItem* CurrentItem() const { return current_; }
     int SortState() const { return sortState_; }
     std::int64_t SizeThreshold() const { return threshold_; }
-    const FolderFilter& Filter() const { return filter_; }
+    const CategoryFilter& Filter() const { return filter_; }
     // The collation of names (the locale's unless a test gives another).
     void SetCollation(CollationKeyFn collate) { collate_ = std::move(collate); }
 
@@ -95,7 +95,7 @@ private:
     DItem* current_ = nullptr;
     int sortState_ = 1;
     std::int64_t threshold_ = 0;
-    FolderFilter filter_;
+    CategoryFilter filter_;
     // The report's statistics while a filter is set (interface thread only).
     KVRStats* stats_ = nullptr;
     std::unordered_map<const DItem*, FilteredValues> filtered_;

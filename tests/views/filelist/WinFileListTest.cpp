@@ -184,10 +184,14 @@ TEST_F(WinFileListTest, EveryColumnSortsBothWaysAndTheSelectionStays) {
 TEST_F(WinFileListTest, TheFilesFilterAppliesOnlyWithTheFolderFilter) {
     DItem* node = report->Statistics().FindCategory("doc.docs");  // the text files
     ASSERT_NE(node, nullptr);
+    host.folderFilter = node;
     Notify(notify::kFolderFilter, reinterpret_cast<std::intptr_t>(node));
     EXPECT_EQ(view->List().RowCount(), 6);
+    host.filesFilter = true;
     Notify(notify::kFilesFilter, 1);
     EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"b.txt", "c.txt", "x&<y>.txt"}));
+    EXPECT_EQ(view->Filter().text, node->name);
+    host.folderFilter = nullptr;
     Notify(notify::kFolderFilter, 0);
     EXPECT_EQ(view->List().RowCount(), 6);
 }

@@ -164,6 +164,7 @@ TEST_F(WinDirListTest, TheFolderFilterListsFoldersWhoseOwnFilesMatch) {
     Notify(notify::kReportListChanged);
     DItem* node = report->Statistics().FindCategory("doc.docs");  // the text files
     ASSERT_NE(node, nullptr);
+    host.folderFilter = node;
     Notify(notify::kFolderFilter, reinterpret_cast<std::intptr_t>(node));
     EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"mixed", "r", "sub"}));
     EXPECT_EQ(Column(view->List(), 2), (std::vector<std::string>{FormatValue(valuekind::kSize, 5),
@@ -174,6 +175,7 @@ TEST_F(WinDirListTest, TheFolderFilterListsFoldersWhoseOwnFilesMatch) {
     EXPECT_EQ(view->CurrentItem(), Item("mixed"));
     EXPECT_FALSE(Item("mixed")->props.Has("nobj.files"));
 
+    host.folderFilter = nullptr;
     Notify(notify::kFolderFilter, 0);
     EXPECT_EQ(view->List().RowCount(), 4);
 }

@@ -247,6 +247,7 @@ TEST_F(WinDirTreeTest, TheFolderFilterShowsFoldersOfTheCategoryWithItsValues) {
     view->OnNotify(notify::kReportListChanged, 0, 0);
     DItem* node = report->Statistics().FindCategory("doc.docs");  // the text files
     ASSERT_NE(node, nullptr);
+    host.folderFilter = node;
     view->OnNotify(notify::kFolderFilter, reinterpret_cast<std::intptr_t>(node), 0);
     EXPECT_EQ(view->Filter().key, "doc.docs");
 
@@ -263,6 +264,7 @@ TEST_F(WinDirTreeTest, TheFolderFilterShowsFoldersOfTheCategoryWithItsValues) {
     EXPECT_FALSE(mix->props.Has("nobj.files"));
     EXPECT_FALSE(mix->props.Has("size"));
 
+    host.folderFilter = nullptr;
     view->OnNotify(notify::kFolderFilter, 0, 0);
     EXPECT_FALSE(view->Filter().IsSet());
     EXPECT_EQ(ChildLabels(RootRow()).size(), 6u);
