@@ -1,9 +1,6 @@
 #include "views/filelist/FileList.h"
 
-#include <chrono>
-#include <thread>
-
-#include "engine/KVRFiles.h"
+#include "engine/DFSPosix.h"
 #include "stats/KVRStats.h"
 
 namespace {
@@ -20,75 +17,77 @@ std::string FileRowSet::PathOf(std::size_t row) const {
     return folder + "/" + name;
 }
 
-std::shared_ptr<FileRowSet> ListFileRows(const FileRowsRequest& request, const std::atomic<bool>& stop) {
-    // The same pass the report's listing task makes, on a task of our own: its records are
-    // then surely those of this folder.
-    KVRFiles listing;
-    listing.Props().Put("path", request.folder);
-    listing.Props().PutLong("files", 1);
-    if (!listing.Start()) return nullptr;
-    while (listing.IsRunning()) {
-        if (stop.load()) listing.Break();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+const std::vector<std::uint32_t>* FileRowSet::NameRank(const std::atomic<bool>* stop) const {
+    if (nameRank_.size() != files.size()) {
+        std::vector<std::string_view> names;
+        names.reserve(files.size());
+        for (const FileRow& file : files) names.push_back(file.name);
+        std::vector<std::uint32_t> ranks = NameRanks(names, collate, stop);
+        if (ranks.size() != files.size()) return nullptr;
+        nameRank_ = std::move(ranks);
     }
-    listing.StopAndWait();
-    if (stop.load()) return nullptr;
-    return MakeFileRows(request, listing.Files(), stop);
+    return &nameRank_;
 }
 
-std::shared_ptr<FileRowSet> MakeFileRows(const FileRowsRequest& request, std::vector<EntryRecord> records,
-                                         const std::atomic<bool>& stop) {
+const std::vector<std::uint32_t>* FileRowSet::TypeRank(const std::atomic<bool>* stop) const {
+    if (typeRank_.size() != files.size()) {
+        std::vector<std::string_view> types;
+        types.reserve(files.size());
+        for (const FileRow& file : files) types.push_back(file.extension);
+        std::vector<std::uint32_t> ranks = NameRanks(types, collate, stop);
+        if (ranks.size() != files.size()) return nullptr;
+        typeRank_ = std::move(ranks);
+    }
+    return &typeRank_;
+}
+
+std::shared_ptr<FileRowSet> ListFileRows(const FileRowsRequest& request, const std::atomic<bool>& stop) {
     auto set = std::make_shared<FileRowSet>();
     set->folder = request.folder;
-    if (!request.filterKey.empty() && request.stats) {
-        set->files.reserve(records.size());
-        for (EntryRecord& record : records) {
-            if (stop.load()) return nullptr;
-            if (request.stats->MarkMatches(record, request.filterKey)) set->files.push_back(std::move(record));
-        }
-    } else {
-        set->files = std::move(records);
+    set->collate = request.collate;
+    const bool filtered = !request.filterKey.empty() && request.stats;
+    // The files of the folder as the report's listing task finds them: files and links,
+    // every name as the file system gives it.
+    DFSPosix fileSystem;
+    auto finder = fileSystem.CreateFind();
+    finder->Open(request.folder, "*.*", kFindAll);
+    for (const EntryRecord* entry = &finder->First(); entry->type != kEntryNone; entry = &finder->Next()) {
+        if (stop.load()) return nullptr;
+        if (!entry->IsFileLike()) continue;
+        if (filtered && !request.stats->MarkMatches(*entry, request.filterKey)) continue;
+        set->files.push_back({entry->name, entry->extension, entry->size, entry->modified});
     }
-
-    std::vector<std::string_view> names, types;
-    names.reserve(set->files.size());
-    types.reserve(set->files.size());
-    for (const EntryRecord& file : set->files) {
-        names.push_back(file.name);
-        types.push_back(file.extension);
-    }
-    set->nameRank = NameRanks(names, request.collate, &stop);
-    set->typeRank = NameRanks(types, request.collate, &stop);
-    if (stop.load()) return nullptr;
     return set;
 }
 
 std::vector<std::uint32_t> OrderFileRows(const FileRowSet& set, int column, const std::atomic<bool>* stop) {
     const auto& files = set.files;
-    auto byNameDescending = [&](std::uint32_t a, std::uint32_t b) { return CompareRanks(set.nameRank[b], set.nameRank[a]); };
+    if (column < 0 || column >= FileList::kColumns) return {};
+    const std::vector<std::uint32_t>* names = set.NameRank(stop);
+    if (!names) return {};
     switch (column) {
         case 0:
             return SortRowNumbers(files.size(), [&](std::uint32_t a, std::uint32_t b) {
-                return CompareRanks(set.nameRank[a], set.nameRank[b]);
+                return CompareRanks((*names)[a], (*names)[b]);
             }, stop);
-        case 1:
+        case 1: {
+            const std::vector<std::uint32_t>* types = set.TypeRank(stop);
+            if (!types) return {};
             return SortRowNumbers(files.size(), [&](std::uint32_t a, std::uint32_t b) {
-                const int result = CompareRanks(set.typeRank[a], set.typeRank[b]);
-                return result != 0 ? result : CompareRanks(set.nameRank[a], set.nameRank[b]);
+                const int result = CompareRanks((*types)[a], (*types)[b]);
+                return result != 0 ? result : CompareRanks((*names)[a], (*names)[b]);
             }, stop);
-        case 2:
+        }
+        default: {
+            // Equal values by name descending.
+            auto value = [&](const FileRow& file) {
+                return column == 2 ? static_cast<std::int64_t>(file.size) : file.modified;
+            };
             return SortRowNumbers(files.size(), [&](std::uint32_t a, std::uint32_t b) {
-                const int result = CompareNumbers(static_cast<std::int64_t>(files[a].size),
-                                                  static_cast<std::int64_t>(files[b].size));
-                return result != 0 ? result : byNameDescending(a, b);
+                const int result = CompareNumbers(value(files[a]), value(files[b]));
+                return result != 0 ? result : CompareRanks((*names)[b], (*names)[a]);
             }, stop);
-        case 3:
-            return SortRowNumbers(files.size(), [&](std::uint32_t a, std::uint32_t b) {
-                const int result = CompareNumbers(files[a].modified, files[b].modified);
-                return result != 0 ? result : byNameDescending(a, b);
-            }, stop);
-        default:
-            return {};
+        }
     }
 }
 
@@ -97,7 +96,7 @@ void FileList::Reset(std::shared_ptr<const FileRowSet> rows) {
     orders_.Reset(rows_ ? rows_->files.size() : 0);
 }
 
-const EntryRecord* FileList::RecordAt(int index, int state) const {
+const FileRow* FileList::RowAt(int index, int state) const {
     const int row = orders_.RowAt(index, state);
     return row < 0 ? nullptr : &rows_->files[static_cast<std::size_t>(row)];
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the file list and their orders.
 //
-// The rows are the files directly inside one folder, as the engine's listing pass finds
-// them (KVRFiles: files and links, no folders), in listing order; under the files filter
-// only the files that belong to the filter's category (MarkMatches).
+// The rows are the files directly inside one folder (files and links, the entries the
+// engine counts as files), in listing order; under the files filter only the files that
+// belong to the filter's category (MarkMatches).
 //
 // Column orders (ascending; a descending state reads them backwards):
 //   1 name  the names in the user's collation (NameOrder.h)
@@ -26,14 +26,33 @@
 
 class KVRStats;
 
-struct FileRowSet {
-    std::string folder;              // the folder listed
-    std::vector<EntryRecord> files;  // the rows, in listing order
-    std::vector<std::uint32_t> nameRank;
-    std::vector<std::uint32_t> typeRank;
+// A file as it was listed.
+struct FileRow {
+    std::string name;
+    std::string extension;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // local time, 100 ns units since 1601
+};
+
+// The rows of one listing, shared read-only by the interface thread and the worker. The
+// ranks the orders compare are computed by the worker when an order first needs them.
+class FileRowSet {
+public:
+    std::string folder;          // the folder listed
+    std::vector<FileRow> files;  // the rows, in listing order
+    CollationKeyFn collate;
 
     // The full path of a row's file.
     std::string PathOf(std::size_t row) const;
+
+    // The collation ranks of the names and of the extensions. Worker only; null when stop
+    // was set on the way.
+    const std::vector<std::uint32_t>* NameRank(const std::atomic<bool>* stop) const;
+    const std::vector<std::uint32_t>* TypeRank(const std::atomic<bool>* stop) const;
+
+private:
+    mutable std::vector<std::uint32_t> nameRank_;
+    mutable std::vector<std::uint32_t> typeRank_;
 };
 
 struct FileRowsRequest {
@@ -41,15 +60,12 @@ struct FileRowsRequest {
     // The files filter: only files of this category (with the statistics to ask).
     std::string filterKey;
     const KVRStats* stats = nullptr;
-    CollationKeyFn collate = LocaleCollationKey;
+    CollationKeyFn collate = ProcessCollation();
 };
 
-// Lists the folder and ranks its files. Null when stop was set on the way. A folder that
-// cannot be listed gives no rows.
+// Lists the folder. Null when stop was set on the way. A folder that cannot be listed gives
+// no rows.
 std::shared_ptr<FileRowSet> ListFileRows(const FileRowsRequest& request, const std::atomic<bool>& stop);
-// The rows of records already listed (filtered and ranked as above).
-std::shared_ptr<FileRowSet> MakeFileRows(const FileRowsRequest& request, std::vector<EntryRecord> records,
-                                         const std::atomic<bool>& stop);
 // The ascending order of a 0-based column; empty when stopped.
 std::vector<std::uint32_t> OrderFileRows(const FileRowSet& set, int column, const std::atomic<bool>* stop);
 
@@ -67,8 +83,8 @@ public:
     RowOrders& Orders() { return orders_; }
     const RowOrders& Orders() const { return orders_; }
 
-    // The record shown at index under a sort state whose column is ordered; null otherwise.
-    const EntryRecord* RecordAt(int index, int state) const;
+    // The file shown at index under a sort state whose column is ordered; null otherwise.
+    const FileRow* RowAt(int index, int state) const;
 
 private:
     std::shared_ptr<const FileRowSet> rows_;

@@ -40,7 +40,7 @@ QString CountedEntry(const char* key, const char* builtIn, std::size_t count) {
 }
 
 // The file as it was captured is the file as it was listed: same size, same time.
-bool MatchesListing(const CapturedFile& file, const EntryRecord& record) {
+bool MatchesListing(const CapturedFile& file, const FileRow& record) {
     const std::int64_t seconds = file.modifiedNs / 1000000000;
     const std::int64_t nanoseconds = file.modifiedNs % 1000000000;
     return file.exists && file.size == record.size && LocalFileTimeFromUnix(seconds, nanoseconds) == record.modified;
@@ -49,7 +49,7 @@ bool MatchesListing(const CapturedFile& file, const EntryRecord& record) {
 }  // namespace
 
 WinFileList::WinFileList(IViewHost& host, QWidget* parent)
-    : host_(host), worker_("files.list"), collate_(LocaleCollationKey) {
+    : host_(host), worker_("files.list"), collate_(ProcessCollation()) {
     frame_ = new ViewFrame(parent);
     frame_->onDrop = [this](const std::vector<std::string>& paths) { host_.DropPaths(paths); };
     Configure();
@@ -299,7 +299,7 @@ void WinFileList::ShowSortedRows(int previousState) {
 
 // --- Cells ---
 
-std::string WinFileList::CellText(const EntryRecord& record, int column, bool html) const {
+std::string WinFileList::CellText(const FileRow& record, int column, bool html) const {
     switch (column) {
         case 0: return record.name;
         case 1: return record.extension;
@@ -322,7 +322,7 @@ std::string WinFileList::PathAt(int index) const {
 void WinFileList::FillMenu(DProps& props) {
     menu_ = MenuTarget{};
     const int index = props.GetInt("index", -1);
-    const EntryRecord* record = rows_.RecordAt(index, shownState_);
+    const FileRow* record = rows_.RowAt(index, shownState_);
     if (!record) return;  // only over a row
     // Captured now: the list may be rebuilt while the menu is open.
     menu_.index = index;
@@ -332,7 +332,7 @@ void WinFileList::FillMenu(DProps& props) {
     const std::vector<int> selected = list_.SelectedRows();
     if (!selected.empty()) menu_.firstSelectedIndex = selected.front();
     for (int row : selected) {
-        if (const EntryRecord* each = rows_.RecordAt(row, shownState_)) {
+        if (const FileRow* each = rows_.RowAt(row, shownState_)) {
             menu_.selected.push_back(CaptureFile(PathAt(row)));
             menu_.selectedRecords.push_back(*each);
         }
@@ -367,7 +367,7 @@ void WinFileList::RunMenuCommand(int command) {
     }
 }
 
-void WinFileList::Trash(const std::vector<CapturedFile>& files, const std::vector<EntryRecord>& records, int keepIndex) {
+void WinFileList::Trash(const std::vector<CapturedFile>& files, const std::vector<FileRow>& records, int keepIndex) {
     TrashRequest request;
     request.files = files;
     // Each file must still be the file the list showed, not only the one the menu saw.
@@ -418,7 +418,7 @@ void WinFileList::Save(const DProps& ctrlSave) {
 std::intptr_t WinFileList::OnCommand(std::string_view command, DProps* props) {
     if (!props) return 0;
     const int index = props->GetInt("index", -1);
-    const EntryRecord* record = rows_.RecordAt(index, shownState_);
+    const FileRow* record = rows_.RowAt(index, shownState_);
 
     if (command == "item.data") {
         if (!record) return 0;

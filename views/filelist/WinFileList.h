@@ -63,9 +63,9 @@ private:
         int index = -1;             // the row under the mouse
         std::string folder;         // the folder listed
         CapturedFile file;          // the row's file as it was then
-        EntryRecord fileRecord;     // and as it was listed
+        FileRow fileRecord;         // and as it was listed
         std::vector<CapturedFile> selected;  // the selected rows' files, in row order
-        std::vector<EntryRecord> selectedRecords;
+        std::vector<FileRow> selectedRecords;
         int firstSelectedIndex = -1;
         int open = 0, openSelected = 0, openFolder = 0, del = 0, delSelected = 0;  // command numbers
     };
@@ -82,11 +82,11 @@ private:
     void StartSort();
     void ShowSortedRows(int previousState);
     void EndSortWait();
-    std::string CellText(const EntryRecord& record, int column, bool html) const;
+    std::string CellText(const FileRow& record, int column, bool html) const;
     std::string PathAt(int index) const;
     void FillMenu(DProps& props);
     void RunMenuCommand(int command);
-    void Trash(const std::vector<CapturedFile>& files, const std::vector<EntryRecord>& records, int keepIndex);
+    void Trash(const std::vector<CapturedFile>& files, const std::vector<FileRow>& records, int keepIndex);
     void Save(const DProps& ctrlSave);
 
     IViewHost& host_;

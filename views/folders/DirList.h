@@ -18,7 +18,8 @@
 // so the descending size and files orders show equal values by location and name ascending.
 //
 // CollectDirRows and OrderDirRows run on the view's worker and read the report tree only;
-// DirList keeps their results on the interface thread.
+// DirList keeps their results on the interface thread. Rows point into the report's items
+// (names included), so they live no longer than the report.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,17 +34,44 @@ class KVRStats;
 
 struct DirRow {
     DItem* item = nullptr;  // the folder, or the pseudo item standing for its own files
-    std::string name;       // shown name: a pseudo item shows its folder's
-    std::string base;       // the folder's parent below the report folder
+    std::string_view name;  // shown name: a pseudo item shows its folder's (held by the item)
+    std::uint32_t base = 0; // the folder's location: rows of one location share the number
     std::int64_t size = 0;  // of the folder's own files (under a filter: the category's)
     std::int64_t files = 0;
 };
 
-struct DirRowSet {
+// The rows of one build, shared read-only by the interface thread and the worker. The
+// ranks the orders compare are computed by the worker when an order first needs them.
+class DirRowSet {
+public:
+    DirRowSet() = default;
+    DirRowSet(const DirRowSet&) = delete;  // rows point at its root name
+    DirRowSet& operator=(const DirRowSet&) = delete;
+
+    std::string rootName;  // the report folder's shown name
     std::vector<DirRow> rows;
-    std::vector<std::uint32_t> nameRank;  // collation ranks of the names
-    std::vector<std::uint32_t> baseRank;  // and of the locations
-    std::vector<std::uint32_t> baseBytes; // ranks of the locations by their bytes
+    std::vector<const DItem*> baseSamples;  // for each location number, a row item there
+    CollationKeyFn collate;
+
+    // The location of a row: its item's "base" (the path of its folder's parent below the
+    // report folder, "/"-separated).
+    static std::string BaseOf(const DirRow& row);
+
+    // The collation ranks of the rows' names, and the byte ranks of the locations (indexed
+    // by DirRow::base), kept once computed. Worker only; null when stop was set on the way.
+    const std::vector<std::uint32_t>* NameRank(const std::atomic<bool>* stop) const;
+    const std::vector<std::uint32_t>* BaseByteRank(const std::atomic<bool>* stop) const;
+    // The collation ranks of the locations listed in needed, indexed by DirRow::base (the
+    // others read 0). Worker only; empty when stop was set on the way.
+    std::vector<std::uint32_t> BaseRanks(const std::vector<std::uint32_t>& needed, const std::atomic<bool>* stop) const;
+
+private:
+    // Every location once, read when an order first needs them.
+    const std::vector<std::string>* Bases(const std::atomic<bool>* stop) const;
+
+    mutable std::vector<std::string> bases_;
+    mutable std::vector<std::uint32_t> nameRank_;
+    mutable std::vector<std::uint32_t> baseBytes_;
 };
 
 // Whether an item of an unfiltered report is a row (see above).
@@ -59,10 +87,10 @@ struct DirRowsRequest {
     // The folder filter: the category key and statistics to ask (used by this thread only).
     std::string filterKey;
     const KVRStats* stats = nullptr;
-    CollationKeyFn collate = LocaleCollationKey;
+    CollationKeyFn collate = ProcessCollation();
 };
 
-// The rows of a report, with their ranks. Null when stop was set on the way.
+// The rows of a report. Null when stop was set on the way.
 std::shared_ptr<DirRowSet> CollectDirRows(const DirRowsRequest& request, const std::atomic<bool>& stop);
 // The ascending order of a 0-based column; empty when stopped.
 std::vector<std::uint32_t> OrderDirRows(const DirRowSet& set, int column, const std::atomic<bool>* stop);

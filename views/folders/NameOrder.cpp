@@ -1,24 +1,36 @@
 #include "views/folders/NameOrder.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstring>
-#include <unordered_map>
 
 #include "ui/lists/DCSortKeys.h"
 
 std::string LocaleCollationKey(std::string_view text) {
-    const std::string source(text);  // strxfrm reads a zero-terminated text
-    std::string key(source.size() * 3 + 8, '\0');
-    std::size_t needed = std::strxfrm(key.data(), source.c_str(), key.size());
-    if (needed >= key.size()) {
-        key.assign(needed + 1, '\0');
-        needed = std::strxfrm(key.data(), source.c_str(), key.size());
+    // Called once per name of big lists: the buffers stay with the thread.
+    thread_local std::string source;
+    thread_local std::string buffer;
+    source.assign(text);  // strxfrm reads a zero-terminated text
+    if (buffer.size() < source.size() * 4 + 16) buffer.resize(source.size() * 4 + 16);
+    std::size_t needed = std::strxfrm(buffer.data(), source.c_str(), buffer.size());
+    if (needed >= buffer.size()) {
+        buffer.resize(needed + 1);
+        needed = std::strxfrm(buffer.data(), source.c_str(), buffer.size());
     }
-    key.resize(needed);
-    return key;
+    return std::string(buffer.data(), needed);
+}
+
+CollationKeyFn ProcessCollation() {
+    const char* current = std::setlocale(LC_COLLATE, nullptr);
+    const std::string_view name = current ? current : "C";
+    // "C.UTF-8" orders by code points, which is the byte order of UTF-8.
+    if (name == "C" || name == "POSIX" || name.starts_with("C.")) return {};
+    return LocaleCollationKey;
 }
 
 std::string NameSortKey(std::string_view name, const CollationKeyFn& collate) {
     std::string key = collate ? collate(name) : std::string();
+    key.reserve(key.size() + 1 + name.size());
     // A collation key holds no zero byte, so the name's bytes only ever decide between names
     // whose keys are equal, and a key that is a prefix of another still sorts first.
     key.push_back('\0');
@@ -26,36 +38,68 @@ std::string NameSortKey(std::string_view name, const CollationKeyFn& collate) {
     return key;
 }
 
+namespace {
+
+// A text as the sort moves it: its first sixteen bytes as two big-endian numbers settle
+// most comparisons without reading the text itself.
+struct RankedText {
+    std::uint64_t head;
+    std::uint64_t head2;
+    std::string_view text;
+    std::uint32_t position;
+};
+
+std::uint64_t TextChunk(std::string_view text, std::size_t first) {
+    std::uint64_t chunk = 0;
+    for (std::size_t i = first; i < first + 8; ++i) {
+        chunk <<= 8;
+        if (i < text.size()) chunk |= static_cast<unsigned char>(text[i]);
+    }
+    return chunk;
+}
+
+int CompareTexts(const RankedText& a, const RankedText& b) {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.head2 != b.head2) return a.head2 < b.head2 ? -1 : 1;
+    const int result = a.text.compare(b.text);  // bytes as unsigned
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> NameRanks(const std::vector<std::string_view>& texts, const CollationKeyFn& collate,
                                      const std::atomic<bool>* stop) {
-    // Folder trees repeat names and locations a lot: one key per distinct text.
-    std::unordered_map<std::string_view, std::uint32_t> distinctIndex;
-    distinctIndex.reserve(texts.size());
-    std::vector<std::string_view> distinct;
-    std::vector<std::uint32_t> textToDistinct(texts.size());
+    // With a collation the sort keys are compared; byte order compares the texts themselves.
+    std::vector<std::string> keys;
+    if (collate) {
+        keys.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            keys.push_back(NameSortKey(texts[i], collate));
+            if ((i & 0x3FF) == 0 && stop && stop->load()) return {};
+        }
+    }
+    std::vector<RankedText> entries;
+    entries.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto [it, added] = distinctIndex.try_emplace(texts[i], static_cast<std::uint32_t>(distinct.size()));
-        if (added) distinct.push_back(texts[i]);
-        textToDistinct[i] = it->second;
-        if ((i & 0xFFF) == 0 && stop && stop->load()) return {};
+        const std::string_view text = collate ? std::string_view(keys[i]) : texts[i];
+        entries.push_back({TextChunk(text, 0), TextChunk(text, 8), text, static_cast<std::uint32_t>(i)});
     }
-
-    std::vector<DCSortKey> keys(distinct.size());
-    for (std::size_t i = 0; i < distinct.size(); ++i) {
-        keys[i].text = NameSortKey(distinct[i], collate);
-        if ((i & 0x3FF) == 0 && stop && stop->load()) return {};
+    unsigned tick = 0;
+    try {
+        std::sort(entries.begin(), entries.end(), [&](const RankedText& a, const RankedText& b) {
+            if (stop && (++tick & 0x3FFF) == 0 && stop->load()) throw DCSortStopped{};
+            const int result = CompareTexts(a, b);
+            return result != 0 ? result < 0 : a.position < b.position;
+        });
+    } catch (const DCSortStopped&) {
+        return {};
     }
-    DCSortOrder order;
-    order.textFirst = true;
-    std::vector<std::uint32_t> positions;
-    if (!OrderByKeys(order, keys, positions, [stop]() { return stop && stop->load(); })) return {};
-
-    // Distinct texts have distinct keys (each key ends with its text), so the position in
-    // key order is the rank.
-    std::vector<std::uint32_t> distinctRank(distinct.size());
-    for (std::size_t position = 0; position < positions.size(); ++position)
-        distinctRank[positions[position]] = static_cast<std::uint32_t>(position);
+    // Equal texts (equal keys: a key ends with its text) share a rank.
     std::vector<std::uint32_t> ranks(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) ranks[i] = distinctRank[textToDistinct[i]];
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && CompareTexts(entries[i - 1], entries[i]) != 0) ++rank;
+        ranks[entries[i].position] = rank;
+    }
     return ranks;
 }

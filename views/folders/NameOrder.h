@@ -18,6 +18,9 @@ using CollationKeyFn = std::function<std::string(std::string_view)>;
 
 // The process's collation (strxfrm under LC_COLLATE). Any thread.
 std::string LocaleCollationKey(std::string_view text);
+// The collation the views use: LocaleCollationKey, or none (byte order, which the "C" and
+// "C.UTF-8" collations are) when LC_COLLATE is one of those, so no keys need computing.
+CollationKeyFn ProcessCollation();
 
 // A name's sort key: its collation key, a zero byte, then the name's own bytes. Compared
 // byte by byte, keys give the collation order with equal-ranked names ordered by bytes.

@@ -303,8 +303,8 @@ bool WinDirList::SelectInList(DItem* item) {
 
 std::string WinDirList::CellText(const DirRow& row, int column, bool html) const {
     switch (column) {
-        case 0: return row.name;
-        case 1: return row.base;
+        case 0: return std::string(row.name);
+        case 1: return DirRowSet::BaseOf(row);
         case 2: return filter_.IsSet() && row.size == 0 ? "-" : SizeCellText(row.size, html);
         case 3: return filter_.IsSet() && row.files == 0 ? "-" : std::to_string(row.files);
         default: return {};
@@ -365,8 +365,11 @@ std::intptr_t WinDirList::OnCommand(std::string_view command, DProps* props) {
     }
     if (command == "ctrl.item.data") {
         if (!row) return 0;
-        const bool joined = row->base.empty() || row->base.back() == '/';
-        props->Put("text", joined ? row->base + row->name : row->base + "/" + row->name);
+        const std::string base = DirRowSet::BaseOf(*row);
+        const bool joined = base.empty() || base.back() == '/';
+        std::string text = joined ? base : base + "/";
+        text.append(row->name);
+        props->Put("text", text);
         return 1;
     }
     if (command == "hint.info") {

@@ -197,7 +197,9 @@ DCTreeItem WinDirTree::InsertRow(DCTreeItem parent, DItem* item) {
         values.children = scratch.GetInt64("children");
         hasChildren = values.children > 0;
     }
-    return tree_.InsertItem(parent, Label(item), item, -1, hasChildren);
+    // The label is asked for ("item.display") when the row is first shown: a branch of
+    // many folders costs no label before then.
+    return tree_.InsertItem(parent, {}, item, -1, hasChildren);
 }
 
 void WinDirTree::ExpandRow(DCTreeItem row, DItem* item) {
@@ -210,8 +212,8 @@ void WinDirTree::ExpandRow(DCTreeItem row, DItem* item) {
 }
 
 std::string WinDirTree::Label(const DItem* item) const {
-    const std::string treeName = item->props.GetString("name.tree");
-    return treeName.empty() ? item->name : treeName;
+    const char* treeName = item->props.Get("name.tree");
+    return treeName && *treeName ? std::string(treeName) : item->name;
 }
 
 // --- Finding a folder ---

@@ -99,7 +99,7 @@ private:
     // The report's statistics while a filter is set (interface thread only).
     KVRStats* stats_ = nullptr;
     std::unordered_map<const DItem*, FilteredValues> filtered_;
-    CollationKeyFn collate_ = LocaleCollationKey;
+    CollationKeyFn collate_ = ProcessCollation();
     bool quiet_ = false;  // selecting rows itself: "select" changes nothing then
     int browseCommand_ = 0;
 };

@@ -41,7 +41,7 @@ protected:
 
     static std::vector<std::string> Names(const DirRowSet& set, const std::vector<std::uint32_t>& order) {
         std::vector<std::string> names;
-        for (std::uint32_t row : order) names.push_back(set.rows[row].name);
+        for (std::uint32_t row : order) names.push_back(std::string(set.rows[row].name));
         return names;
     }
 
@@ -65,7 +65,7 @@ TEST_F(DirListTest, RowsAreTheFoldersThatHoldFilesThemselves) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(set->rows[i].name, expected[i].name);
-        EXPECT_EQ(set->rows[i].base, expected[i].base);
+        EXPECT_EQ(set->BaseOf(set->rows[i]), expected[i].base);
         EXPECT_EQ(set->rows[i].size, expected[i].size);
         EXPECT_EQ(set->rows[i].files, expected[i].files);
     }
@@ -117,7 +117,7 @@ TEST_F(DirListTest, EveryColumnHasItsOrder) {
     list.Reset(set);
     ASSERT_TRUE(list.Orders().Set(3, OrderDirRows(*set, 3, nullptr)));
     std::vector<std::string> descending;
-    for (int i = 0; i < list.Count(); ++i) descending.push_back(list.RowAt(i, -4)->name);
+    for (int i = 0; i < list.Count(); ++i) descending.push_back(std::string(list.RowAt(i, -4)->name));
     EXPECT_EQ(descending, (std::vector<std::string>{"mixed", "r", "sub", "deep"}));
     EXPECT_EQ(list.IndexOf(set->rows[3].item, -4), 1);
     EXPECT_EQ(list.RowAt(0, 1), nullptr);  // the name column is not ordered yet
@@ -129,7 +129,7 @@ TEST_F(DirListTest, UnderAFilterRowsAreFoldersWhoseOwnFilesMatch) {
     std::vector<std::string> names;
     std::vector<std::int64_t> sizes;
     for (const DirRow& row : set->rows) {
-        names.push_back(row.name);
+        names.push_back(std::string(row.name));
         sizes.push_back(row.size);
         EXPECT_FALSE(IsFilesItem(*row.item)) << row.name;  // a folder stands for its own files
     }
