@@ -123,6 +123,29 @@ TEST_F(DirListTest, EveryColumnHasItsOrder) {
     EXPECT_EQ(list.RowAt(0, 1), nullptr);  // the name column is not ordered yet
 }
 
+TEST(DirListOrder, EqualSizesComeByLocationThenNameAscendingWhenBiggestFirst) {
+    // Four folders of one size: two in "a", two in "b".
+    TempTree tree;
+    tree.Folder("s");
+    for (const char* folder : {"s/a", "s/a/q", "s/a/p", "s/b", "s/b/y", "s/b/x"}) tree.Folder(folder);
+    for (const char* file : {"s/a/q/f", "s/a/p/f", "s/b/y/f", "s/b/x/f"}) tree.File(file, 4);
+    auto report = BuildReport(tree.Path("s"), tree.Path("history"));
+    DirRowsRequest request;
+    request.root = report->Root();
+    std::atomic<bool> stop{false};
+    std::shared_ptr<DirRowSet> set = CollectDirRows(request, stop);
+    ASSERT_TRUE(set);
+    DirList list;
+    list.Reset(set);
+    ASSERT_TRUE(list.Orders().Set(2, OrderDirRows(*set, 2, nullptr)));
+    std::vector<std::string> biggestFirst;
+    for (int i = 0; i < list.Count(); ++i) {
+        const DirRow* row = list.RowAt(i, -3);
+        biggestFirst.push_back(DirRowSet::BaseOf(*row) + "/" + std::string(row->name));
+    }
+    EXPECT_EQ(biggestFirst, (std::vector<std::string>{"a/p", "a/q", "b/x", "b/y"}));
+}
+
 TEST_F(DirListTest, UnderAFilterRowsAreFoldersWhoseOwnFilesMatch) {
     std::shared_ptr<DirRowSet> set = Rows("doc.docs");  // the text files
     ASSERT_TRUE(set);
