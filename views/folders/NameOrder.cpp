@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <thread>
 
 #include "ui/lists/DCSortKeys.h"
 
@@ -67,17 +68,32 @@ int CompareTexts(const RankedText& a, const RankedText& b) {
 
 }  // namespace
 
+bool MakeSortKeys(const std::vector<std::string_view>& texts, const CollationKeyFn& collate,
+                  const std::atomic<bool>* stop, std::vector<std::string>& keys) {
+    keys.assign(texts.size(), std::string());
+    auto makeRange = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            keys[i] = NameSortKey(texts[i], collate);
+            if ((i & 0x3FF) == 0 && stop && stop->load()) return;
+        }
+    };
+    constexpr std::size_t kTextsPerHelper = 16384;
+    const std::size_t processors = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t parts = std::clamp<std::size_t>(texts.size() / kTextsPerHelper, 1, processors);
+    const std::size_t step = (texts.size() + parts - 1) / parts;
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(makeRange, part * step, std::min(texts.size(), (part + 1) * step));
+    makeRange(0, std::min(texts.size(), step));
+    for (std::thread& helper : helpers) helper.join();
+    return !(stop && stop->load());
+}
+
 std::vector<std::uint32_t> NameRanks(const std::vector<std::string_view>& texts, const CollationKeyFn& collate,
                                      const std::atomic<bool>* stop) {
     // With a collation the sort keys are compared; byte order compares the texts themselves.
     std::vector<std::string> keys;
-    if (collate) {
-        keys.reserve(texts.size());
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            keys.push_back(NameSortKey(texts[i], collate));
-            if ((i & 0x3FF) == 0 && stop && stop->load()) return {};
-        }
-    }
+    if (collate && !MakeSortKeys(texts, collate, stop, keys)) return {};
     std::vector<RankedText> entries;
     entries.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -26,6 +26,12 @@ CollationKeyFn ProcessCollation();
 // byte by byte, keys give the collation order with equal-ranked names ordered by bytes.
 std::string NameSortKey(std::string_view name, const CollationKeyFn& collate);
 
+// The sort keys (NameSortKey) of all texts into keys; big lists share the work among the
+// processors, since a collation key takes long to make. collate must be callable from any
+// thread. False when stop was set on the way.
+bool MakeSortKeys(const std::vector<std::string_view>& texts, const CollationKeyFn& collate,
+                  const std::atomic<bool>* stop, std::vector<std::string>& keys);
+
 // The rank of every text in that order: rank[i] < rank[j] when text i comes first, and
 // equal texts share a rank. Empty when stop was set on the way. collate may be empty: the
 // texts are then ranked by their bytes alone.

@@ -301,9 +301,9 @@ void WinDirTree::AnswerCells(const DItem* item, DProps& props) const {
     props.Put("2", FormatValue(valuekind::kDate, record->modified));
 }
 
-DCSortKey WinDirTree::KeyOf(const DItem* item) const {
+DCSortKey WinDirTree::KeyOf(const DItem* item, bool withName) const {
     DCSortKey key;
-    key.text = NameSortKey(Label(item), collate_);
+    if (withName) key.text = NameSortKey(Label(item), collate_);
     const int column = std::abs(sortState_);
     if (column == 1) return key;
     if (filter_.IsSet()) {
@@ -327,13 +327,22 @@ bool WinDirTree::SortKeys(const DCSortRequest& request, const std::vector<void*>
     order.numberDescending = order.textDescending = sortState_ < 0;
     keys.clear();
     keys.reserve(rows.size());
-    for (void* row : rows) keys.push_back(KeyOf(static_cast<const DItem*>(row)));
+    std::vector<std::string> labels;
+    labels.reserve(rows.size());
+    for (void* row : rows) {
+        keys.push_back(KeyOf(static_cast<const DItem*>(row), false));
+        labels.push_back(Label(static_cast<const DItem*>(row)));
+    }
+    // The names' keys, made together: a branch of many folders shares the work out.
+    std::vector<std::string> names;
+    MakeSortKeys({labels.begin(), labels.end()}, collate_, nullptr, names);
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].text = std::move(names[i]);
     return true;
 }
 
 int WinDirTree::Compare(const DItem* a, const DItem* b) const {
-    const DCSortKey keyA = KeyOf(a);
-    const DCSortKey keyB = KeyOf(b);
+    const DCSortKey keyA = KeyOf(a, true);
+    const DCSortKey keyB = KeyOf(b, true);
     int result = 0;
     if (std::abs(sortState_) != 1) result = keyA.number < keyB.number ? -1 : (keyA.number > keyB.number ? 1 : 0);
     if (result == 0) result = keyA.text < keyB.text ? -1 : (keyA.text > keyB.text ? 1 : 0);

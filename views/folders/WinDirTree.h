@@ -79,7 +79,9 @@ private:
     DCTreeItem FindRow(DCTreeItem under, const DItem* item) const;
     std::string Label(const DItem* item) const;
     const FilteredValues* ValuesOf(const DItem* item) const;
-    DCSortKey KeyOf(const DItem* item) const;
+    // The item's sort key: its value in the sorted column, and its name's key unless the
+    // caller makes those itself.
+    DCSortKey KeyOf(const DItem* item, bool withName) const;
     int Compare(const DItem* a, const DItem* b) const;
     bool TabActive() const;
     void PostFollow();
