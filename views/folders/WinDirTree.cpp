@@ -229,31 +229,35 @@ DCTreeItem WinDirTree::FindRow(DCTreeItem under, const DItem* item) const {
 bool WinDirTree::SelectInTree(DItem* item) {
     if (!item) return false;
     if (IsFilesItem(*item) && item->Parent()) item = item->Parent();
-    DCTreeItem row = FindRow(nullptr, item);
-    if (!row) {
-        std::vector<DItem*> chain;  // the ancestors, root first
-        for (DItem* parent = item->Parent(); parent; parent = parent->Parent()) chain.insert(chain.begin(), parent);
-        if (chain.empty()) return false;
-        tree_.ExpandItem(nullptr, DCExpand::CollapseAll);
-        DCTreeItem previous = nullptr;
-        chain.push_back(item);
-        for (DItem* step : chain) {
-            DCTreeItem next = tree_.FindChild(previous, step);
-            if (!next && previous) {
-                tree_.ExpandItem(previous, DCExpand::Expand);
-                next = tree_.FindChild(previous, step);
-            }
-            if (!next) return false;  // filtered out, or not of this report
-            previous = next;
-        }
-        row = previous;
-    }
+    // Rows close, open and get selected on the way: none of that is the person's choice.
     quiet_ = true;
-    tree_.SelectItem(row, true, false);
+    DCTreeItem row = FindRow(nullptr, item);
+    if (!row) row = OpenPathTo(item);
+    if (row) tree_.SelectItem(row, true, false);
     quiet_ = false;
+    if (!row) return false;
     MakeCurrent(item);
     PostFollow();
     return true;
+}
+
+DCTreeItem WinDirTree::OpenPathTo(DItem* item) {
+    std::vector<DItem*> chain;  // the ancestors, root first
+    for (DItem* parent = item->Parent(); parent; parent = parent->Parent()) chain.insert(chain.begin(), parent);
+    if (chain.empty()) return nullptr;
+    tree_.ExpandItem(nullptr, DCExpand::CollapseAll);
+    chain.push_back(item);
+    DCTreeItem previous = nullptr;
+    for (DItem* step : chain) {
+        DCTreeItem next = tree_.FindChild(previous, step);
+        if (!next && previous) {
+            tree_.ExpandItem(previous, DCExpand::Expand);
+            next = tree_.FindChild(previous, step);
+        }
+        if (!next) return nullptr;  // filtered out, or not of this report
+        previous = next;
+    }
+    return previous;
 }
 
 // --- Cells, colours and order ---

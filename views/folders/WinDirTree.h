@@ -77,6 +77,8 @@ private:
     DCTreeItem InsertRow(DCTreeItem parent, DItem* item);
     void ExpandRow(DCTreeItem row, DItem* item);
     DCTreeItem FindRow(DCTreeItem under, const DItem* item) const;
+    // Closes every row, then opens the rows down to item's; its row, or null.
+    DCTreeItem OpenPathTo(DItem* item);
     std::string Label(const DItem* item) const;
     const FilteredValues* ValuesOf(const DItem* item) const;
     // The item's sort key: its value in the sorted column, and its name's key unless the
