@@ -2,19 +2,20 @@
 
 #include "views/WinView.h"
 #include "views/diagrams/WinDiagrams.h"
+#include "views/filelist/WinFileList.h"
+#include "views/folders/WinDirList.h"
+#include "views/folders/WinDirTree.h"
 #include "views/stats/WinFileStat.h"
 #include "views/stats/WinMoreStat.h"
 
 std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* parent) {
-    (void)host;
-    (void)parent;
     switch (kind) {
         case ViewKind::FolderTree:
-            return nullptr;
+            return std::make_unique<WinDirTree>(host, parent);
         case ViewKind::FolderList:
-            return nullptr;
+            return std::make_unique<WinDirList>(host, parent);
         case ViewKind::FileList:
-            return nullptr;
+            return std::make_unique<WinFileList>(host, parent);
         case ViewKind::Statistics:
             return std::make_unique<WinFileStat>(host, parent);
         case ViewKind::Diagrams:

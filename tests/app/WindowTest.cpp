@@ -98,8 +98,8 @@ TEST_F(Window, PanesAndTheirSizesAtSeveralWindowSizes) {
         EXPECT_LT(header.Selector()->geometry().right(), header.Button(headercontrol::kScan)->x()) << at;
         EXPECT_LE(header.Button(headercontrol::kHelp)->geometry().right(), header.width()) << at;
     }
-    // Without views, an area shows nothing but its tab.
-    EXPECT_EQ(W().Workspace()->LeftPane()->Views()->ViewCount(), 0);
+    // The left area holds the folder tree and the folder list.
+    EXPECT_EQ(W().Workspace()->LeftPane()->Views()->ViewCount(), 2);
 }
 
 TEST_F(Window, MenuCaptionsFollowTheLanguage) {

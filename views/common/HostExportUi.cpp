@@ -6,6 +6,7 @@
 #include "core/Props.h"
 #include "platform/DesktopShell.h"
 #include "ui/dialogs/DialogRunner.h"
+#include "ui/lists/DCMenu.h"
 #include "views/ViewHost.h"
 #include "views/common/FileCommands.h"
 
@@ -15,6 +16,7 @@ HostExportUi::HostExportUi(IViewHost& host, QWidget* owner, std::string yesNoBut
       yesNoButtons_(yesNoButtons.empty() ? LangText("messages", "menu.yesno", "{ \"No\", \"Yes\" }")
                                          : std::move(yesNoButtons)),
       choices_(owner) {
+    choices_.SetMenuRunner([](QMenu& menu, const QPoint& at) { return RunMenu(menu, at); });
     choices_.SetDialogRunner([&host](QFileDialog& dialog) { return host.DialogRunner().Run(dialog); });
 }
 
@@ -43,8 +45,10 @@ void HostExportUi::EndModal() { host_.EndModal(); }
 void HostExportUi::ShowStatusMessage(const std::string& text) { host_.ShowStatusMessage(text, 7, true); }
 
 void HostExportUi::PostNotice(const std::string& markup, const DProps& command) {
+    // The status line has told the person already; a notice to click needs a message panel,
+    // which the host does not offer to views.
+    (void)markup;
     (void)command;
-    host_.ShowStatusMessage(markup, 7, false);
 }
 
 void HostExportUi::OpenSaved(const DProps& command) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the view save procedure (ui/export/ViewSave.h) asks of the program, answered through
-// a view's host: its message boxes, its modal sections, its status line, its shell and its
-// dialog runner, so tests drive a save without a person.
+// a view's host: its message boxes, its modal sections, its status line, its shell, and the
+// runners of menus and dialogs, which tests replace to drive a save without a person.
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -29,7 +29,7 @@ public:
     void BeginModal() override;
     void EndModal() override;
     void ShowStatusMessage(const std::string& text) override;
-    // A view has no message panel of its own: the notice's text goes to the status line.
+    // A view has no message panel to post to: the saved file is announced on the status line.
     void PostNotice(const std::string& markup, const DProps& command) override;
     // Opens the saved file at its anchor, or at its top when the anchor cannot be opened; a
     // file that cannot be opened at all is reported.
