@@ -13,6 +13,7 @@
 
 #include "core/Props.h"
 
+class DItem;
 class IDesktopShell;
 class IDialogRunner;
 class KVRProject;
@@ -26,6 +27,13 @@ public:
     // build has ended, and it is closed only after notification 11 (ReportClosing) reached
     // every view.
     virtual KVRProject* CurrentReport() = 0;
+    // The current report's folder filter: the statistics category (a node of the report's
+    // statistics tree) that the folder views are filtered by, or null. The application
+    // keeps it per report; notification 13 (FolderFilter) tells that it changed.
+    virtual DItem* FolderFilter() const = 0;
+    // Whether the folder filter applies to the file list too (the files filter);
+    // notification 24 (FilesFilter) tells that it changed.
+    virtual bool FilesFilter() const = 0;
     // True while a report is being built or rebuilt (drops are ignored then).
     virtual bool IsBuilding() const = 0;
     // True while a modal dialog of the program is open.

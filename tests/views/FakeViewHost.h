@@ -51,6 +51,8 @@ public:
     };
 
     KVRProject* CurrentReport() override { return report; }
+    DItem* FolderFilter() const override { return folderFilter; }
+    bool FilesFilter() const override { return filesFilter; }
     bool IsBuilding() const override { return building; }
     bool IsModal() const override { return modalDepth > 0; }
 
@@ -99,6 +101,8 @@ public:
     std::string DataFolder() const override { return dataFolder; }
 
     KVRProject* report = nullptr;
+    DItem* folderFilter = nullptr;
+    bool filesFilter = false;
     bool building = false;
     int modalDepth = 0;
     int busyDepth = 0;
