@@ -18,6 +18,7 @@ constexpr std::array kScanOptions{kHelp,
                                   OptionSpec{"mode", OptionValue::Required},
                                   OptionSpec{"stats", OptionValue::Required},
                                   OptionSpec{"depth", OptionValue::Required},
+                                  OptionSpec{"size", OptionValue::Required},
                                   OptionSpec{"save", OptionValue::Optional},
                                   OptionSpec{"level", OptionValue::Required}};
 constexpr std::array kHistoryOptions{kHelp, kFormat};

@@ -22,10 +22,13 @@ const std::string_view kScanHelp =
     "\n"
     "  --mode=full|background  processing mode (default full: all cores)\n"
     "  --stats=0|1|2           statistics: none, basic (default), extended\n"
-    "  --format=text|json|html output format (default text)\n"
+    "  --format=text|json|html|svg\n"
+    "                          output format (default text); svg draws a treemap\n"
     "  --output=FILE           write the result to FILE instead of standard output\n"
     "  --depth=N               folder levels to print below FOLDER (default 1 for text\n"
-    "                          and html, every level for json); 0 prints FOLDER alone\n"
+    "                          and html, every level for json and svg); 0 prints FOLDER\n"
+    "                          alone\n"
+    "  --size=WxH              the treemap's size in pixels (svg; default 1280x800)\n"
     "  --save[=temporary|permanent]\n"
     "                          also save the report as a snapshot into the folder's\n"
     "                          history (default temporary: the newest three temporary\n"
@@ -42,7 +45,13 @@ const std::string_view kScanHelp =
     "\"size_on_disk\", \"files\" (in its subtree), \"folders\" (direct subfolders),\n"
     "\"modified\", \"error\" (when it could not be read), \"pseudo\": true (the folder's own\n"
     "files), \"truncated\": true (where --depth cut), \"children\": [NODE...]}. Times are\n"
-    "ISO 8601 local times, null when unknown.\n";
+    "ISO 8601 local times, null when unknown.\n"
+    "\n"
+    "SVG: a squarified treemap, one self-contained document. Every folder is a framed\n"
+    "rectangle with its name, split among its subfolders and one tile for its own files;\n"
+    "with statistics the own files are split by file type group in the statistics'\n"
+    "colours. Every tile has a title (its path, size and share) that viewers show on\n"
+    "hover. Tiles smaller than a pixel stay part of their folder; at most 50000 tiles.\n";
 
 const std::string_view kHistoryHelp =
     "Usage: folvane-cli history FOLDER [--format=text|json]\n"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 namespace {
 

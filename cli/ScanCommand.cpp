@@ -27,10 +27,24 @@ struct ScanRequest {
     int stats = 1;
     OutputOptions out;  // --format, --output, --quiet
     int depth = 1;
+    int width = 1280;  // the treemap's picture (--size, svg only)
+    int height = 800;
     bool save = false;
     bool permanent = false;
     int level = 2;
 };
+
+// "1920x1080": two whole numbers joined by "x", each within the picture limits.
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    auto w = ParseWholeNumber(text.substr(0, cross), 16, 16384);
+    auto h = ParseWholeNumber(text.substr(cross + 1), 16, 16384);
+    if (!w || !h) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
 
 // Fills request from the arguments; answers the usage problem, empty when there is none.
 std::string ReadRequest(const Arguments& args, ScanRequest& request) {
@@ -46,14 +60,21 @@ std::string ReadRequest(const Arguments& args, ScanRequest& request) {
         if (!stats) return "--stats must be 0, 1 or 2";
         request.stats = static_cast<int>(*stats);
     }
-    if (std::string problem = ReadOutputOptions(args, {"text", "json", "html"}, request.out); !problem.empty())
+    if (std::string problem = ReadOutputOptions(args, {"text", "json", "html", "svg"}, request.out);
+        !problem.empty())
         return problem;
-    // A terminal shows the top of the tree; a machine-readable report holds all of it.
-    request.depth = request.out.format == "json" ? -1 : 1;
+    // A terminal shows the top of the tree; a machine-readable report and a picture hold all
+    // of it.
+    request.depth = request.out.format == "json" || request.out.format == "svg" ? -1 : 1;
     if (args.Has("depth")) {
         auto depth = ParseWholeNumber(args.Value("depth"), 0, INT_MAX);
         if (!depth) return "--depth must be a whole number, 0 or more";
         request.depth = static_cast<int>(*depth);
+    }
+    if (args.Has("size")) {
+        if (request.out.format != "svg") return "--size sets the picture of --format=svg";
+        if (!ParsePictureSize(args.Value("size"), request.width, request.height))
+            return "--size must be WIDTHxHEIGHT, each from 16 to 16384 pixels";
     }
     request.save = args.Has("save");
     if (request.save) {
@@ -83,6 +104,7 @@ bool AutomaticSaveSucceeded(NotifyQueue& notifications) {
 std::string Render(const ScanRequest& request, const ScanResult& result) {
     if (request.out.format == "json") return ScanJson(result);
     if (request.out.format == "html") return ScanHtml(result);
+    if (request.out.format == "svg") return ScanSvg(result, request.width, request.height);
     return ScanText(result);
 }
 
@@ -157,7 +179,10 @@ int RunScan(const Arguments& args, const CliContext& context) {
     result.depth = request.depth;
     result.folders = CountFolders(*root);
     result.hasStatistics = request.stats != 0;
-    if (result.hasStatistics) result.categories = CategoryTable(report.Statistics(), root);
+    if (result.hasStatistics) {
+        result.categories = CategoryTable(report.Statistics(), root);
+        result.statistics = &report.Statistics();
+    }
 
     const std::string text = Render(request, result);
     if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);

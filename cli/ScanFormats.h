@@ -1,5 +1,5 @@
 #pragma once
-// The three outputs of `scan`.
+// The four outputs of `scan`.
 #include <string>
 
 #include "ScanTree.h"
@@ -12,3 +12,6 @@ std::string ScanText(const ScanResult& result);
 std::string ScanJson(const ScanResult& result);
 // A whole page as the program exports it: the folder tree, then the statistics table.
 std::string ScanHtml(const ScanResult& result);
+// The treemap of the report, width × height pixels, folders to result.depth levels (all
+// with -1), as one self-contained SVG document.
+std::string ScanSvg(const ScanResult& result, int width, int height);

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "ScanFormats.h"
-#include "Utf8.h"
+#include "core/Utf8.h"
 #include "core/Command.h"
 #include "core/Format.h"
 #include "ui/export/ExportFile.h"

@@ -29,6 +29,7 @@ struct ScanResult {
     int depth = -1;      // folder levels below the report folder to print; -1 all
     std::int64_t folders = 0;  // every folder below the report folder
     bool hasStatistics = false;
+    const KVRStats* statistics = nullptr;  // null without statistics
     std::vector<CategoryRow> categories;
 };
 

@@ -19,7 +19,7 @@ ranks=(
   "report"
   "compare dups"
   "preview/readers"
-  "ui/export"
+  "ui/export ui/treemap"
   "ui"
   "ui/lists"
   "ui/charts"
@@ -28,8 +28,8 @@ ranks=(
   "views"
   "app"
 )
-# folvane-cli sits on the engine layers and the export writers, without widgets.
-cli_allowed="resources core platform model stats engine history report compare dups preview/readers ui/export cli"
+# folvane-cli sits on the engine layers, the export writers and the treemap, without widgets.
+cli_allowed="resources core platform model stats engine history report compare dups preview/readers ui/export ui/treemap cli"
 # Folders whose files may include Qt headers.
 qt_folders="ui ui/lists ui/charts ui/dialogs preview views app"
 

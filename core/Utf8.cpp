@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "core/Utf8.h"
 
 std::size_t ValidUtf8SequenceLength(std::string_view text) {
     if (text.empty()) return 0;
@@ -41,4 +41,19 @@ std::string WithReplacementCharacters(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::string ForXmlText(std::string_view bytes) {
+    std::string out = WithReplacementCharacters(bytes);
+    std::string clean;
+    clean.reserve(out.size());
+    for (const char c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            clean += "\xEF\xBF\xBD";
+        } else {
+            clean += c;
+        }
+    }
+    return clean;
 }
