@@ -2,16 +2,20 @@
 # Starts the desktop program under a virtual display on a folder, waits until its report is
 # built, saves a picture of the screen and ends the program.
 #   scripts/screenshot.sh FOLDER OUT.png [--lang=CODE] [--size=WIDTHxHEIGHT] [--program=PATH]
+#                         [--setting=KEY=VALUE ...]
+# --setting writes an entry of the program's settings file before it starts, for example
+# --setting=gui.settings=1,2,0,0,0,4,1 opens the Diagrams tab on the treemap.
 # The program runs with data and runtime folders of its own (nothing of yours is touched):
 # the report counts as built once its automatic snapshot is in the history folder.
 set -euo pipefail
 
-usage() { echo "usage: $0 FOLDER OUT.png [--lang=CODE] [--size=WIDTHxHEIGHT] [--program=PATH]" >&2; exit 2; }
+usage() { echo "usage: $0 FOLDER OUT.png [--lang=CODE] [--size=WIDTHxHEIGHT] [--program=PATH] [--setting=KEY=VALUE ...]" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 folder=$1
 out=$2
 shift 2
 lang=en_US
+settings=()
 size=1280x800
 here=$(cd "$(dirname "$0")/.." && pwd)
 program="$here/build/app/folvane"
@@ -21,6 +25,7 @@ for option in "$@"; do
     --lang=*) lang=${option#--lang=} ;;
     --size=*) size=${option#--size=} ;;
     --program=*) program=${option#--program=} ;;
+    --setting=*=*) settings+=("${option#--setting=}") ;;
     *) usage ;;
   esac
 done
@@ -38,6 +43,10 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
+if ((${#settings[@]})); then
+  mkdir -p "$work/data/Marlith/Folvane"
+  printf '%s\n' "${settings[@]}" >"$work/data/Marlith/Folvane/Folvane.properties"
+fi
 
 # A free display number: the first without a lock file.
 display=90

@@ -44,7 +44,7 @@ TEST_F(LanguageTest, TheEnglishFileReadsAsItsLinesMean) {
     ASSERT_FALSE(types.empty());
     EXPECT_EQ(types.front(), '{');
     EXPECT_EQ(types.back(), '}');
-    EXPECT_EQ(ParseList(types).size(), 4u);
+    EXPECT_EQ(ParseList(types).size(), 5u);
 
     DProps dups;
     EXPECT_TRUE(LoadSection("DIALOG.DUPS", dups));

@@ -17,7 +17,8 @@ class KVRStats;
 
 namespace diagram {
 
-enum Type { kSubfolders = 0, kFileTypes = 1, kAssociations = 2, kModificationTime = 3 };
+// The treemap is drawn by its own view (views/treemap), not by the ring chart.
+enum Type { kSubfolders = 0, kFileTypes = 1, kAssociations = 2, kModificationTime = 3, kTreemap = 4 };
 enum LabelMode { kNoLabels = 0, kLessLabels = 1, kMoreLabels = 2 };
 
 inline constexpr double kRingWidth = 0.15;

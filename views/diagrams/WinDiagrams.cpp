@@ -19,6 +19,7 @@
 #include "views/common/FileCommands.h"
 #include "views/diagrams/DiagramBuilder.h"
 #include "views/stats/CategoryFiles.h"
+#include "views/treemap/WinTreemap.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ constexpr int kFrameInset = 4;
 constexpr int kListGap = 6;
 constexpr std::int64_t kMenuFileLimit = 25000;
 
-const std::vector<std::string> kBuiltInTypes = {"Size of folders", "File types", "Associations"};
+const std::vector<std::string> kBuiltInTypes = {"Subfolders", "File Types", "File Associations", "Modification Time",
+                                                 "Treemap"};
 const std::vector<std::string> kBuiltInLabels = {"No labels", "Less labels", "More labels"};
 
 // The application font of the labels in a label mode; mode 0 keeps the one there is.
@@ -68,6 +70,8 @@ WinDiagrams::WinDiagrams(IViewHost& host, QWidget* parent)
     ApplyLabelFont();
     chart_->HostWindow(this, "diagrams.chart", QRect(0, 0, 100, 100), this);
     ShowDecoration();
+    treemap_ = new WinTreemap(host_, this);
+    ShowChosenKind();
 
     connect(types_, &QComboBox::activated, this, &WinDiagrams::OnTypeChosen);
     connect(labels_, &QComboBox::activated, this, &WinDiagrams::OnLabelModeChosen);
@@ -103,9 +107,19 @@ void WinDiagrams::LoadLists() {
 
 void WinDiagrams::UpdateLanguage() {
     LoadSection("window.diagrams", texts_);
+    const bool treemapBefore = ShowsTreemap();
     LoadLists();
+    treemap_->UpdateLanguage();
+    ShowChosenKind();
     LayoutChildren();
-    Build();
+    // The treemap keeps its zoom unless the new language's list no longer offers it.
+    if (!ShowsTreemap() || !treemapBefore) Build();
+}
+
+void WinDiagrams::ShowChosenKind() {
+    chart_->setVisible(!ShowsTreemap());
+    treemap_->setVisible(ShowsTreemap());
+    labels_->setEnabled(reportExists_ && !ShowsTreemap());
 }
 
 void WinDiagrams::UpdateState() { RefreshLists(); }
@@ -157,6 +171,7 @@ void WinDiagrams::LayoutChildren() {
     const int chartTop = top + std::max(typeSize.height(), labelSize.height()) + 4;
     const QRect inside = rect().adjusted(kFrameInset + 1, chartTop, -kFrameInset - 1, -kFrameInset - 1);
     chart_->setGeometry(inside.x(), inside.y(), std::max(0, inside.width()), std::max(0, inside.height()));
+    treemap_->setGeometry(chart_->geometry());
 }
 
 void WinDiagrams::resizeEvent(QResizeEvent* event) {
@@ -166,7 +181,8 @@ void WinDiagrams::resizeEvent(QResizeEvent* event) {
 }
 
 void WinDiagrams::ScheduleResizeBuild() {
-    if (!reportExists_) return;
+    // The treemap lays itself out again when its size settles.
+    if (!reportExists_ || ShowsTreemap()) return;
     // Items keep their places when the chart is resized: it is built again for the new size,
     // at once and then at most once per period while the size keeps changing.
     if (resizeTimer_.isActive()) {
@@ -199,7 +215,7 @@ void WinDiagrams::FillStatistics() {
 void WinDiagrams::RefreshLists() {
     reportExists_ = host_.CurrentReport() != nullptr;
     types_->setEnabled(reportExists_);
-    labels_->setEnabled(reportExists_);
+    labels_->setEnabled(reportExists_ && !ShowsTreemap());
     if (!reportExists_) {
         chart_->Clear();
         chart_->Redraw();
@@ -207,12 +223,11 @@ void WinDiagrams::RefreshLists() {
 }
 
 void WinDiagrams::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
-    (void)param1;
-    (void)param2;
+    if (ShowsTreemap()) treemap_->OnNotify(code, param1, param2);
     switch (code) {
         case notify::kFollowFolder:
             FillStatistics();
-            Build();
+            if (!ShowsTreemap()) Build();
             RefreshLists();
             break;
         case notify::kReportListChanged:
@@ -220,7 +235,7 @@ void WinDiagrams::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kRefreshViews:
             CopyStatistics();
             FillStatistics();
-            Build();
+            if (!ShowsTreemap()) Build();
             RefreshLists();
             break;
         case notify::kReportClosing:
@@ -246,6 +261,11 @@ void WinDiagrams::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
 }
 
 void WinDiagrams::Build() {
+    if (ShowsTreemap()) {
+        ++builds_;
+        treemap_->Rebuild();
+        return;
+    }
     const DItem* folder = CurrentFolder();
     if (!folder) return;
     ++builds_;
@@ -268,6 +288,7 @@ void WinDiagrams::OnTypeChosen(int index) {
     GlobalSettings().PutLong("diag.types", index);
     if (index == type_) return;
     type_ = index;
+    ShowChosenKind();
     Build();
 }
 

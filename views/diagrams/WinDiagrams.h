@@ -1,8 +1,10 @@
 #pragma once
-// The right pane's "Diagrams" tab: the current folder as a ring chart. Two drop-down lists
-// choose the diagram (subfolders, file types, associations, modification time) and how many
-// labels it shows; a segment's hint tells its path or category and size, and its menu opens
-// the folder, selects it in the left pane or lists the category's files.
+// The right pane's "Diagrams" tab: the current folder as a ring chart, or the report as a
+// treemap. Two drop-down lists choose the diagram (subfolders, file types, associations,
+// modification time, treemap) and how many labels a ring chart shows; a segment's hint tells
+// its path or category and size, and its menu opens the folder, selects it in the left pane
+// or lists the category's files. The treemap keeps its own zoom and follows the notifications
+// itself while it is shown.
 //
 // The chart is rebuilt for every change of the current folder, of the type or label mode,
 // and of the size (at most once per kResizeRebuildMs while the size keeps changing). The
@@ -14,6 +16,7 @@
 
 #include "core/Command.h"
 #include "views/WinView.h"
+#include "views/diagrams/DiagramBuilder.h"
 
 class CategoryFilesJob;
 class DCCPie;
@@ -22,6 +25,7 @@ class IViewHost;
 class KVRProject;
 class KVRStats;
 class QComboBox;
+class WinTreemap;
 
 class WinDiagrams : public QWidget, public IWinView, public DPropsCommand {
     Q_OBJECT
@@ -44,6 +48,8 @@ public:
     DCCPie& Chart() const { return *chart_; }
     QComboBox* TypeList() const { return types_; }
     QComboBox* LabelList() const { return labels_; }
+    WinTreemap* Treemap() const { return treemap_; }
+    bool ShowsTreemap() const { return type_ == diagram::kTreemap; }
     int DiagramType() const { return type_; }
     int LabelMode() const { return labelMode_; }
     bool Active() const { return active_; }
@@ -61,6 +67,8 @@ private:
     void OnLabelModeChosen(int index);
     void ApplyLabelFont();
     void ShowDecoration();
+    // Shows the ring chart or the treemap, as the type wants.
+    void ShowChosenKind();
     void RefreshLists();
     void CopyStatistics();
     void FillStatistics();
@@ -75,6 +83,7 @@ private:
     IViewHost& host_;
     DProps texts_;
     DCCPie* chart_;
+    WinTreemap* treemap_;
     QComboBox* types_;
     QComboBox* labels_;
     std::unique_ptr<KVRStats> stats_;

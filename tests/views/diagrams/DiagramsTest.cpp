@@ -18,6 +18,7 @@
 #include "ui/lists/DCMenu.h"
 #include "views/diagrams/DiagramBuilder.h"
 #include "views/diagrams/WinDiagrams.h"
+#include "views/treemap/WinTreemap.h"
 
 namespace {
 
@@ -315,15 +316,15 @@ TEST(WinDiagrams, StoredChoicesAreKeptInRangeAndTheLabelFontAppliesAtOnce) {
         EXPECT_EQ(v.view->LabelMode(), diagram::kLessLabels);  // the default: labels shown
         EXPECT_EQ(GlobalSettings().GetInt("diag.labels", -1), 1);  // and kept for the next start
         EXPECT_EQ(v.view->Chart().Settings().GetString("font.label"), "text.1b");
-        EXPECT_EQ(v.view->TypeList()->count(), 4);
+        EXPECT_EQ(v.view->TypeList()->count(), 5);
         EXPECT_FALSE(v.view->TypeList()->isEnabled());
     }
     GlobalSettings().PutLong("diag.types", 9);
     GlobalSettings().PutLong("diag.labels", 2);
     {
         DiagramsView v(false);
-        EXPECT_EQ(v.view->DiagramType(), 3);
-        EXPECT_EQ(v.view->TypeList()->currentIndex(), 3);
+        EXPECT_EQ(v.view->DiagramType(), diagram::kTreemap);
+        EXPECT_EQ(v.view->TypeList()->currentIndex(), diagram::kTreemap);
         EXPECT_EQ(v.view->Chart().Settings().GetString("font.label"), "font.1");
     }
     ResetGlobalSettings();
@@ -434,6 +435,34 @@ TEST(WinDiagrams, ResizingRebuildsAtMostOncePerPeriod) {
     EXPECT_EQ(v.view->BuildCount(), before + 2);  // the last size, once
     // The chart is built for the size it has now.
     EXPECT_EQ(v.view->Chart().Frame().diameter, std::min(v.view->Chart().width(), v.view->Chart().height()));
+}
+
+TEST(WinDiagrams, TheTreemapTypeShowsTheTreemapAndKeepsItsZoomWhileFoldersChange) {
+    DiagramsView v;
+    v.view->OnNotify(notify::kReportListChanged, 0, 0);
+    v.view->TypeList()->setCurrentIndex(diagram::kTreemap);
+    emit v.view->TypeList()->activated(diagram::kTreemap);
+    EXPECT_EQ(GlobalSettings().GetInt("diag.types"), diagram::kTreemap);
+    EXPECT_TRUE(v.view->Treemap()->isVisible());
+    EXPECT_FALSE(v.view->Chart().isVisible());
+    EXPECT_FALSE(v.view->LabelList()->isEnabled()) << "labels belong to the ring chart";
+    EXPECT_EQ(v.view->Treemap()->ZoomFolder(), v.report->Root());
+
+    v.view->Treemap()->ZoomTo(v.Item("a"));
+    v.report->SelectItem(v.Item("b"), false);
+    v.view->OnNotify(notify::kFollowFolder, 0, 0);
+    EXPECT_EQ(v.view->Treemap()->ZoomFolder(), v.Item("a")) << "selecting a folder does not reset the zoom";
+    v.view->OnNotify(notify::kReportRebuilt, 0, 0);
+    EXPECT_EQ(v.view->Treemap()->ZoomFolder(), v.report->Root());
+
+    // Back to the rings: the chart is built for the current folder again.
+    v.view->TypeList()->setCurrentIndex(diagram::kSubfolders);
+    emit v.view->TypeList()->activated(diagram::kSubfolders);
+    EXPECT_FALSE(v.view->Treemap()->isVisible());
+    EXPECT_TRUE(v.view->Chart().isVisible());
+    EXPECT_TRUE(v.view->LabelList()->isEnabled());
+    EXPECT_GT(v.view->Chart().ItemCount(), 0);
+    GlobalSettings().PutLong("diag.types", 0);
 }
 
 TEST(WinDiagrams, EachTypePaintsOnAReportOfAFixture) {
