@@ -129,10 +129,16 @@ std::uint32_t TreemapFolderColour(int depth) {
 TreemapLayout::TreemapLayout(const DItem& root, const KVRStats* stats, const TreemapOptions& options)
     : stats_(stats), options_(options), groups_(TreemapGroups()) {
     if (options_.width <= 0 || options_.height <= 0) return;
+    // Room for the tiles a full picture holds, so the list is never copied while it grows:
+    // reserving costs address space only, the pages are touched as tiles arrive.
+    const double side = std::max(1.0, options_.minSide);
+    std::size_t expected = static_cast<std::size_t>(options_.width * options_.height / (side * side * 16)) + 1024;
+    if (options_.maxTiles > 0) expected = std::min(expected, options_.maxTiles);
+    tiles_.reserve(expected);
     LayoutFolder(root, {0, 0, options_.width, options_.height}, 0, -1);
 }
 
-bool TreemapLayout::AddTile(TreemapTile tile) {
+bool TreemapLayout::AddTile(const TreemapTile& tile) {
     if (options_.maxTiles > 0 && tiles_.size() >= options_.maxTiles) {
         truncated_ = true;
         return false;

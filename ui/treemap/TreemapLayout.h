@@ -106,7 +106,7 @@ private:
         bool files;
     };
 
-    bool AddTile(TreemapTile tile);
+    bool AddTile(const TreemapTile& tile);
     void LayoutFolder(const DItem& folder, const TreemapRect& rect, int depth, int parent);
     void LayoutFiles(const DItem& folder, const DItem& filesItem, std::uint64_t size, const TreemapRect& rect,
                      int depth, int parent);
