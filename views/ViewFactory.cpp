@@ -1,6 +1,7 @@
 #include "views/ViewFactory.h"
 
 #include "views/WinView.h"
+#include "views/preview/WinPreview.h"
 
 std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* parent) {
     (void)host;
@@ -17,7 +18,7 @@ std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* pa
         case ViewKind::Diagrams:
             return nullptr;
         case ViewKind::Preview:
-            return nullptr;
+            return std::make_unique<WinPreview>(host, parent);
         case ViewKind::Graphs:
             return nullptr;
     }
