@@ -81,6 +81,11 @@ void DCFile::ClearContent() {
     if (Window()) list_.DeleteAllRows();
 }
 
+void DCFile::Show(bool visible) {
+    DCViewBase::Show(visible);
+    if (visible && Window()) RestoreListUpdates(list_);
+}
+
 int DCFile::Load(const std::string& path, bool background) {
     // Properties still being read for the same file go on.
     if (background && path == File() && Worker().IsBusy()) return previewload::kShown;

@@ -1,5 +1,6 @@
 #include "preview/DCHtml.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -7,9 +8,18 @@
 #include "preview/PreviewFiles.h"
 
 QVariant InertBrowser::loadResource(int type, const QUrl& name) {
-    (void)type;
     (void)name;
     ++refused_;
+    // A picture gets an empty one: no request leaves the view, and no broken-picture sign is
+    // loaded and drawn for each of a page's pictures.
+    if (type == QTextDocument::ImageResource) {
+        static const QImage nothing = [] {
+            QImage image(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        return nothing;
+    }
     return {};
 }
 

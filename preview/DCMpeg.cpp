@@ -70,6 +70,7 @@ QWidget* DCMpeg::CreateWindow(QWidget* parent) {
     tags_->setFont(SettingFont("font"));
     tags_->setTextFormat(Qt::PlainText);
     tags_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tags_->setStyleSheet(QStringLiteral("color: #202020;"));
     layout->addWidget(tags_);
 
     video_ = new QVideoWidget(window);

@@ -1,5 +1,6 @@
 #include "preview/DCView.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 #include "core/LangFormat.h"
@@ -33,13 +34,21 @@ std::string LowerExtension(std::string_view extension) {
 }  // namespace
 
 DCViewFrame::DCViewFrame(QWidget* parent) : QFrame(parent) {
-    setFrameShape(QFrame::Box);
-    setFrameShadow(QFrame::Plain);
+    // A one-pixel border of its own colour: a frame style would pass its colour on to the
+    // texts of the views inside.
+    setFrameShape(QFrame::NoFrame);
+    setContentsMargins(1, 1, 1, 1);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
     setPalette(colours);
+}
+
+void DCViewFrame::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DCViewFrame::resizeEvent(QResizeEvent* event) {

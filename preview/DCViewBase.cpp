@@ -2,6 +2,8 @@
 
 #include "preview/PreviewFiles.h"
 #include "ui/UiResources.h"
+#include "ui/lists/DCList.h"
+#include "ui/lists/DCListView.h"
 
 DCViewBase::DCViewBase(const char* defaultName, std::initializer_list<std::string_view> extensions)
     : defaultName_(defaultName), receiver_(std::make_unique<QObject>()) {
@@ -102,4 +104,11 @@ PreviewWorker& DCViewBase::Worker() {
 void DCViewBase::RunJob(bool background, PreviewWorker::Job job) {
     if (background) Worker().Submit(std::move(job));
     else Worker().RunHere(job);
+}
+
+void DCViewBase::RestoreListUpdates(DCList& list) {
+    DCListView* view = list.View();
+    if (!view || view->updatesEnabled() || !view->parentWidget() || !view->parentWidget()->updatesEnabled()) return;
+    view->setUpdatesEnabled(true);
+    view->viewport()->update();
 }

@@ -17,6 +17,8 @@
 #include "preview/IDCView.h"
 #include "preview/PreviewWorker.h"
 
+class DCList;
+
 namespace previewevent {
 inline constexpr const char* kView = "view";
 inline constexpr const char* kError = "error";
@@ -70,6 +72,10 @@ protected:
     PreviewWorker& Worker();
     // Runs job on the worker, or at once when background is not set.
     void RunJob(bool background, PreviewWorker::Job job);
+    // A list laid out while its window was hidden can be left with its updates off: Qt
+    // delivers a hidden window's delayed resize with updates switched off, and the list
+    // cannot switch its own back on then. Called once the view is shown.
+    static void RestoreListUpdates(DCList& list);
 
 private:
     const char* defaultName_;

@@ -64,6 +64,11 @@ std::string DCZipc::RowText(int index) const {
 
 QString DCZipc::ErrorText() const { return error_ && !error_->isHidden() ? error_->text() : QString(); }
 
+void DCZipc::Show(bool visible) {
+    DCViewBase::Show(visible);
+    if (visible && Window()) RestoreListUpdates(list_);
+}
+
 int DCZipc::Load(const std::string& path, bool background) {
     // A catalogue still being read for the same archive goes on.
     if (background && path == File() && Worker().IsBusy()) return previewload::kShown;

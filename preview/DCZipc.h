@@ -23,6 +23,7 @@ public:
     DCZipc();
 
     int Load(const std::string& path, bool background) override;
+    void Show(bool visible) override;
     std::intptr_t OnCommand(std::string_view command, DProps* props) override;
 
     DCList& List() { return list_; }

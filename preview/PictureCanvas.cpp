@@ -27,13 +27,15 @@ QSize KeptPictureSize(QSize size, int limit) {
     return {std::max(width, 1), std::max(height, 1)};
 }
 
-QRect PlacedPictureRect(QSize picture, QSize client) {
+QRect PlacedPictureRect(QSize picture, QSize client, int linesHeight) {
     if (picture.isEmpty() || client.isEmpty()) return {};
     const double aspect = static_cast<double>(picture.width()) / picture.height();
     int width = std::min(client.width(), picture.width());
     int height = Round(width / aspect);
-    if (client.height() < height && client.height() > kMinFitHeight) {
-        height = client.height();
+    // The tag lines stay in view: a tall picture gives way to them.
+    const int room = client.height() - std::max(linesHeight, 0);
+    if (room < height && room > kMinFitHeight) {
+        height = room;
         width = Round(height * aspect);
     }
     return {0, 0, std::max(width, 1), std::max(height, 1)};
@@ -48,6 +50,7 @@ void PictureCanvas::SetContent(QImage picture, TagLines lines, QString error) {
     picture_ = std::move(picture);
     lines_ = std::move(lines);
     error_ = std::move(error);
+    shown_ = QPixmap();
     update();
 }
 
@@ -55,10 +58,18 @@ void PictureCanvas::ClearContent() { SetContent(QImage(), {}, QString()); }
 
 void PictureCanvas::SetTextFont(const QFont& font) {
     font_ = font;
+    shown_ = QPixmap();
     update();
 }
 
-QRect PictureCanvas::PictureRect() const { return PlacedPictureRect(picture_.size(), size()); }
+void PictureCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shown_ = QPixmap();
+}
+
+QRect PictureCanvas::PictureRect() const {
+    return PlacedPictureRect(picture_.size(), size(), static_cast<int>(lines_.size()) * QFontMetrics(font_).height());
+}
 
 void PictureCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -66,8 +77,12 @@ void PictureCanvas::paintEvent(QPaintEvent* event) {
     int top = 0;
     if (!picture_.isNull()) {
         const QRect place = PictureRect();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(place, picture_);
+        // Scaled once for the size it is shown at; later paints only copy it.
+        if (shown_.size() != place.size())
+            shown_ = QPixmap::fromImage(picture_.size() == place.size()
+                                            ? picture_
+                                            : picture_.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawPixmap(place.topLeft(), shown_);
         top = place.bottom() + 1;
     }
     painter.setFont(font_);

@@ -1,9 +1,11 @@
 #pragma once
 // The drawing surface of the picture and PDF views: the picture at the top left, shrunk to
-// the window's width (or, in a window less tall than the picture and taller than 100
-// pixels, to its height), the tag lines below it ("name: value", 4 pixels from the left),
-// the rest white. A picture that could not be shown leaves its reason in place of it.
+// the window's width (or, when the window is less tall than the picture and its lines and
+// the room left for the picture is taller than 100 pixels, to that room), the tag lines
+// below it ("name: value", 4 pixels from the left), the rest white. A picture that could
+// not be shown leaves its reason in place of it.
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -28,9 +30,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QImage picture_;
+    QPixmap shown_;  // the picture at the size it is drawn, made once per size
     TagLines lines_;
     QString error_;
     QFont font_;
@@ -41,5 +45,6 @@ private:
 // sets the height and the width follows. Unchanged when limit is below 24 or the picture
 // fits.
 QSize KeptPictureSize(QSize size, int limit);
-// The rectangle at the top left a picture of size takes in a client of that size.
-QRect PlacedPictureRect(QSize picture, QSize client);
+// The rectangle at the top left a picture of size takes in a client of that size, leaving
+// linesHeight pixels below it for the tag lines when the client is too short for both.
+QRect PlacedPictureRect(QSize picture, QSize client, int linesHeight = 0);

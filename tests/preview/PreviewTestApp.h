@@ -11,7 +11,7 @@
 class PreviewTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless a display was asked for
         SetLanguage("en_US");
         if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);
     }

@@ -24,6 +24,7 @@
 #include "preview/DCZipc.h"
 #include "preview/PreviewFiles.h"
 #include "preview/TextPreview.h"
+#include "ui/lists/DCListView.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ TEST_F(PreviewHost, APdfShowsItsFirstPageUnlessSwitchedOff) {
 }
 
 TEST_F(PreviewHost, ArchivesListTheirEntries) {
+    parent_.grab();  // as above
     const std::string zip = folder_.File("bundle.zip");
     WriteZip(zip, {{"docs/", "", 0x10}, {"docs/readme.txt", "read me"}, {"src/main.cpp", "int main() {}"}});
     Show(zip);
@@ -233,6 +235,7 @@ TEST_F(PreviewHost, ArchivesListTheirEntries) {
     EXPECT_EQ(catalogue->RowText(2), "src/main.cpp");
     EXPECT_EQ(catalogue->List().RowCount(), 3);
     EXPECT_EQ(catalogue->List().CellText(1, 0), "docs/readme.txt");
+    EXPECT_TRUE(catalogue->List().View()->updatesEnabled()) << "the list paints its rows";
     EXPECT_TRUE(catalogue->ErrorText().isEmpty());
 
     // An archive without entries goes to the text view.
@@ -250,6 +253,9 @@ TEST_F(PreviewHost, ArchivesListTheirEntries) {
 }
 
 TEST_F(PreviewHost, DocumentsAndProgramsListTheirProperties) {
+    // A picture of the pane delivers the hidden views' delayed resizes with updates off; the
+    // lists must still paint once shown.
+    parent_.grab();
     const std::string docx = folder_.File("letter.docx");
     WriteDocx(docx, "Letter to Ann", "Bob Writer");
     Show(docx);
@@ -258,6 +264,7 @@ TEST_F(PreviewHost, DocumentsAndProgramsListTheirProperties) {
     EXPECT_TRUE(HasLine(Current<DCFile>()->Rows(), "Author", "Bob Writer"));
     EXPECT_TRUE(HasLine(Current<DCFile>()->Rows(), "Application", "Folvane Writer"));
     EXPECT_EQ(Current<DCFile>()->List().RowCount(), static_cast<int>(Current<DCFile>()->Rows().size()));
+    EXPECT_TRUE(Current<DCFile>()->List().View()->updatesEnabled()) << "the list paints its rows";
     DProps hint;
     hint.PutLong("index", 0);
     ASSERT_EQ(Current<DCFile>()->OnCommand("hint.info", &hint), 1);
@@ -358,9 +365,8 @@ TEST_F(PreviewHost, MovingQuicklyShowsOnlyTheLastFile) {
     Settle(host_);
     ASSERT_NE(Current<DCEdit>(), nullptr);
     EXPECT_EQ(Current<DCEdit>()->ShownText(), "text of file 39");
-    for (const auto& view : host_.Views()) {
-        if (view.get() != host_.Current()) EXPECT_FALSE(view->Window()->isVisible());
-    }
+    for (const auto& view : host_.Views())
+        EXPECT_TRUE(view.get() == host_.Current() || !view->Window()->isVisible()) << view->Settings().GetString("name");
 
     // A host that goes while its views still read leaves nothing behind (the sanitizers
     // watch this run).
