@@ -12,9 +12,19 @@ WinPreview::WinPreview(IViewHost& host, QWidget* parent) : host_(host), widget_(
     widget_->setObjectName("WinPreview");
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
-    pane_ = CreatePreviewPane(widget_);
-    if (pane_ && pane_->Widget()) layout->addWidget(pane_->Widget());
+    MakePane();
     visible_ = GlobalSettings().GetInt("preview.visible", 1) != 0;
+}
+
+void WinPreview::MakePane() {
+    pane_.reset();
+    pane_ = CreatePreviewPane(widget_);
+    if (pane_ && pane_->Widget() && widget_->layout()) widget_->layout()->addWidget(pane_->Widget());
+}
+
+void WinPreview::UpdateLanguage() {
+    MakePane();
+    ShowSelected();
 }
 
 WinPreview::~WinPreview() { pane_.reset(); }

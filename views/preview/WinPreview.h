@@ -18,11 +18,14 @@ public:
 
     QWidget* Widget() override;
     void OnNotify(int code, std::int64_t param1, std::int64_t param2) override;
+    // The pane reads its labels when it is made: a new language makes a new pane.
+    void UpdateLanguage() override;
 
     // The pane (null when this build has no previews).
     IPreviewPane* Pane() const { return pane_.get(); }
 
 private:
+    void MakePane();
     void ShowSelected();
     void Forget();
 

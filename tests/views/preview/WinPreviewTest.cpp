@@ -54,5 +54,14 @@ TEST(WinPreview, ShowsTheSelectedFileWhileVisible) {
         view->OnNotify(code, 1, 0);
         EXPECT_TRUE(shows("")) << code;
     }
+
+    // A new language: the pane is made again, showing the selection with its new labels.
+    host.SelectFile(second);
+    SetLanguage("ru_RU");
+    view->UpdateLanguage();
+    text = view->Widget()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(shows("second file"));
+    SetLanguage("en_US");
     host.receiver = nullptr;
 }
