@@ -155,6 +155,39 @@ TEST_F(PreviewHost, PicturesAreKeptSmallAndTheirFailuresShown) {
     EXPECT_TRUE(Current<DCPict>()->Canvas()->Error().startsWith("The picture cannot be shown"));
 }
 
+TEST(PictureCanvas, KeptAndPlacedSizes) {
+    struct Kept {
+        QSize picture;
+        int limit;
+        QSize kept;
+    };
+    const std::vector<Kept> kept = {
+        {{3000, 2000}, 1024, {1024, 683}},  // wide: the width sets the size
+        {{2000, 3000}, 1024, {683, 1024}},  // tall: the height gives way
+        {{800, 600}, 1024, {800, 600}},     // fits already
+        {{3000, 2000}, 23, {3000, 2000}},   // a limit below 24 keeps the picture whole
+    };
+    for (const Kept& c : kept) EXPECT_EQ(KeptPictureSize(c.picture, c.limit), c.kept) << c.limit;
+
+    struct Placed {
+        const char* what;
+        QSize picture, client;
+        int linesHeight;
+        QSize placed;
+    };
+    const std::vector<Placed> placed = {
+        {"narrower window: shrunk to its width", {1024, 683}, {500, 600}, 0, {500, 333}},
+        {"small picture: its own size", {100, 50}, {512, 600}, 0, {100, 50}},
+        {"short window: shrunk to its height", {1000, 1000}, {800, 300}, 0, {300, 300}},
+        {"tag lines keep their room", {1000, 1000}, {800, 300}, 60, {240, 240}},
+        {"too little room: the width holds", {1000, 1000}, {200, 90}, 0, {200, 200}},
+        {"lines leave too little room: the width holds", {1000, 1000}, {200, 150}, 60, {200, 200}},
+    };
+    for (const Placed& c : placed)
+        EXPECT_EQ(PlacedPictureRect(c.picture, c.client, c.linesHeight), QRect(QPoint(0, 0), c.placed)) << c.what;
+    EXPECT_TRUE(PlacedPictureRect({}, {200, 200}).isEmpty());
+}
+
 TEST_F(PreviewHost, APhotoShowsItsCamera) {
     const std::string photo = folder_.File("photo.jpg");
     WriteTaggedJpeg(photo, 64, 48, "Canon", "EOS 5D");
@@ -224,7 +257,9 @@ TEST_F(PreviewHost, APdfShowsItsFirstPageUnlessSwitchedOff) {
 }
 
 TEST_F(PreviewHost, ArchivesListTheirEntries) {
-    parent_.grab();  // as above
+    // A picture of the pane delivers the hidden views' delayed resizes with updates off; the
+    // lists must still paint once shown.
+    parent_.grab();
     const std::string zip = folder_.File("bundle.zip");
     WriteZip(zip, {{"docs/", "", 0x10}, {"docs/readme.txt", "read me"}, {"src/main.cpp", "int main() {}"}});
     Show(zip);
@@ -253,9 +288,7 @@ TEST_F(PreviewHost, ArchivesListTheirEntries) {
 }
 
 TEST_F(PreviewHost, DocumentsAndProgramsListTheirProperties) {
-    // A picture of the pane delivers the hidden views' delayed resizes with updates off; the
-    // lists must still paint once shown.
-    parent_.grab();
+    parent_.grab();  // as for the catalogue
     const std::string docx = folder_.File("letter.docx");
     WriteDocx(docx, "Letter to Ann", "Bob Writer");
     Show(docx);
