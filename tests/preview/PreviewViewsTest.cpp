@@ -6,7 +6,9 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMediaPlayer>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -23,6 +25,7 @@
 #include "preview/DCView.h"
 #include "preview/DCZipc.h"
 #include "preview/PreviewFiles.h"
+#include "preview/PreviewPane.h"
 #include "preview/TextPreview.h"
 #include "ui/lists/DCListView.h"
 
@@ -413,4 +416,56 @@ TEST_F(PreviewHost, MovingQuicklyShowsOnlyTheLastFile) {
     parent.reset();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+// Waits until a visible widget of the kind inside the pane matches.
+template <typename Widget, typename Matches>
+bool PaneShows(IPreviewPane& pane, Matches matches) {
+    return QTest::qWaitFor(
+        [&] {
+            for (Widget* widget : pane.Widget()->findChildren<Widget*>())
+                if (widget->isVisible() && matches(widget)) return true;
+            return false;
+        },
+        5000);
+}
+
+}  // namespace
+
+TEST(PreviewPane, FollowsTheProgramsPdfAndPageOptions) {
+    TempFolder folder;
+    const std::string pdf = folder.File("report.pdf");
+    WritePdfDocument(pdf, "Options");
+    WriteFile(folder.File("first.html"), "<p>first page</p>");
+    WriteFile(folder.File("second.html"), "<p>second page</p>");
+    const int hidePdf = GlobalSettings().GetInt("preview.hide.pdf", 1);
+    const int hidePages = GlobalSettings().GetInt("preview.hide.htm", 2);
+
+    QWidget parent;
+    parent.resize(400, 300);
+    std::unique_ptr<IPreviewPane> pane = CreatePreviewPane(&parent);
+    ASSERT_NE(pane, nullptr);
+    pane->Widget()->resize(400, 300);
+    parent.show();
+
+    // The options are read for each file: a change applies to the next one.
+    GlobalSettings().PutLong("preview.hide.htm", 2);
+    pane->ShowFile(folder.File("first.html"));
+    EXPECT_TRUE(PaneShows<QPlainTextEdit>(*pane, [](QPlainTextEdit* text) { return text->toPlainText() == "<p>first page</p>"; }));
+    GlobalSettings().PutLong("preview.hide.htm", 0);
+    pane->ShowFile(folder.File("second.html"));
+    EXPECT_TRUE(PaneShows<InertBrowser>(*pane, [](InertBrowser* page) { return page->toPlainText() == "second page"; }));
+
+    GlobalSettings().PutLong("preview.hide.pdf", 1);
+    pane->ShowFile(pdf);
+    EXPECT_TRUE(PaneShows<QLabel>(*pane, [](QLabel* note) { return note->text() == "The preview of this kind of file is turned off."; }));
+    GlobalSettings().PutLong("preview.hide.pdf", 0);
+    pane->ShowFile(pdf);
+    EXPECT_TRUE(PaneShows<PictureCanvas>(*pane, [](PictureCanvas* page) { return !page->Picture().isNull(); }));
+
+    pane.reset();
+    GlobalSettings().PutLong("preview.hide.pdf", hidePdf);
+    GlobalSettings().PutLong("preview.hide.htm", hidePages);
 }
