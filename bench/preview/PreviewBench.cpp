@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     std::size_t next = 0;
     // The longest busy time seen while each kind of file was the last one selected.
     std::vector<double> busyByKind(kinds.size(), 0.0);
+    // The same for the wall-clock gaps: a wait (a lock, a device) shows here and not above.
+    std::vector<double> gapByKind(kinds.size(), 0.0);
     // The heartbeat: a blocked interface thread delays its ticks.
     std::vector<double> gaps;
     std::vector<double> busy;
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
         if (next > 0) {
             double& worst = busyByKind[(next - 1) % kinds.size()];
             worst = std::max(worst, busy.back());
+            double& longest = gapByKind[(next - 1) % kinds.size()];
+            longest = std::max(longest, gaps.back());
         }
     });
 
@@ -231,6 +235,9 @@ int main(int argc, char** argv) {
                 Percentile(busy, 0.99));
     std::printf("longest busy time by the kind selected last:");
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) std::printf(" %s %.1f", kinds[kind].first.c_str(), busyByKind[kind]);
+    std::printf(" (ms)\n");
+    std::printf("longest heartbeat gap by the kind selected last:");
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) std::printf(" %s %.1f", kinds[kind].first.c_str(), gapByKind[kind]);
     std::printf(" (ms)\n");
     std::printf("heartbeat gaps (wall clock, machine load included): longest %.1f ms, 99th percentile %.1f ms, median %.2f ms (%zu heartbeats)\n",
                 worstGap, Percentile(gaps, 0.99), Percentile(gaps, 0.5), gaps.size());
