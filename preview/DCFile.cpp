@@ -81,6 +81,8 @@ void DCFile::ClearContent() {
     if (Window()) list_.DeleteAllRows();
 }
 
+void DCFile::ReleaseWindowParts() { list_.Reset(); }
+
 void DCFile::Show(bool visible) {
     DCViewBase::Show(visible);
     if (visible && Window()) RestoreListUpdates(list_);

@@ -30,6 +30,7 @@ public:
 protected:
     QWidget* CreateWindow(QWidget* parent) override;
     void ClearContent() override;
+    void ReleaseWindowParts() override;
 
 private:
     void Apply(PropertyRows rows);

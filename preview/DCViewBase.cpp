@@ -35,6 +35,7 @@ void DCViewBase::Destroy() {
     worker_.reset();
     ClearContent();
     settings_.Put("file", "");
+    if (window_) ReleaseWindowParts();
     delete window_.data();
 }
 

@@ -55,6 +55,10 @@ protected:
     virtual QWidget* CreateWindow(QWidget* parent) = 0;
     // Forgets what was loaded; the window stays.
     virtual void ClearContent() = 0;
+    // Gives up the parts that are controls of their own just before Destroy deletes the
+    // window: a list must let its windows go itself rather than learn of it while they are
+    // being destroyed.
+    virtual void ReleaseWindowParts() {}
 
     // Sends command to the owner with "from" = the view's name; 0 without an owner.
     std::intptr_t Send(std::string_view command, DProps& props) const;

@@ -64,6 +64,8 @@ std::string DCZipc::RowText(int index) const {
 
 QString DCZipc::ErrorText() const { return error_ && !error_->isHidden() ? error_->text() : QString(); }
 
+void DCZipc::ReleaseWindowParts() { list_.Reset(); }
+
 void DCZipc::Show(bool visible) {
     DCViewBase::Show(visible);
     if (visible && Window()) RestoreListUpdates(list_);

@@ -35,6 +35,7 @@ public:
 protected:
     QWidget* CreateWindow(QWidget* parent) override;
     void ClearContent() override;
+    void ReleaseWindowParts() override;
 
 private:
     void Apply(std::vector<std::string> names, const QString& error);
