@@ -61,5 +61,6 @@ inline constexpr int kDialogShowList = 5002;   // "by name" and "by path" lists
 inline constexpr int kDialogSelect = 5003;
 inline constexpr int kDialogRowsReady = 5004;
 inline constexpr int kDialogListBuilt = 5010;
+inline constexpr int kDialogPreview = 5012;    // param1: the file list dialog's preview on (1) or off (0)
 
 }  // namespace notify

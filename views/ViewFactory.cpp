@@ -5,6 +5,7 @@
 #include "views/filelist/WinFileList.h"
 #include "views/folders/WinDirList.h"
 #include "views/folders/WinDirTree.h"
+#include "views/preview/WinPreview.h"
 #include "views/stats/WinFileStat.h"
 #include "views/stats/WinMoreStat.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<IWinView> CreateView(ViewKind kind, IViewHost& host, QWidget* pa
         case ViewKind::Diagrams:
             return std::make_unique<WinDiagrams>(host, parent);
         case ViewKind::Preview:
-            return nullptr;
+            return std::make_unique<WinPreview>(host, parent);
         case ViewKind::Graphs:
             return std::make_unique<WinMoreStat>(host, parent);
     }

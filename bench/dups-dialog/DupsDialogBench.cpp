@@ -99,13 +99,20 @@ dupsui::Texts& Texts() {
     return texts;
 }
 
-QWidget& Window() {
-    static QWidget window;
-    if (!window.isVisible()) {
-        window.resize(900, 700);
-        window.show();
-    }
+// The window the lists live in; released by main before the application object goes.
+std::unique_ptr<QWidget>& WindowSlot() {
+    static std::unique_ptr<QWidget> window;
     return window;
+}
+
+QWidget& Window() {
+    std::unique_ptr<QWidget>& window = WindowSlot();
+    if (!window) {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 700);
+        window->show();
+    }
+    return *window;
 }
 
 void BM_ModelFromResults(benchmark::State& state) {
@@ -200,6 +207,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    WindowSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

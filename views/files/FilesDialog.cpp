@@ -1,10 +1,14 @@
 #include "views/files/FilesDialog.h"
 
 #include "core/Language.h"
-#include "views/common/NotAvailable.h"
+#include "ui/dialogs/DialogRunner.h"
+#include "views/ViewHost.h"
+#include "views/files/DlgFiles.h"
 
 int RunFilesDialog(IViewHost& host, QWidget* parent, DProps& inputs) {
-    (void)inputs;
-    ShowNotAvailable(host, parent, LangText("dialog.files", "title", "Files"));
-    return 0;
+    if (!inputs.GetPointer("data.provider")) return 0;
+    // The main window stays disabled while the dialog runs.
+    ModalSection modal(host);
+    DlgFiles dialog(host, parent, inputs);
+    return host.DialogRunner().Run(dialog);
 }

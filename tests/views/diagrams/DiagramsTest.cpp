@@ -416,10 +416,16 @@ TEST(WinDiagrams, HintsAndMenus) {
     EXPECT_EQ(typeHint.GetString("text").rfind("2.9 K (1) Images", 0), 0u) << typeHint.GetString("text");
     choose = 1;
     v.host.messages.clear();
+    std::vector<std::string> dialogs;
+    v.host.runner.act = [&](QDialog& dialog) {
+        dialogs.push_back(dialog.objectName().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    };
     chart.ContextMenu(images, QPoint());
     SetMenuRunner({});
     EXPECT_EQ(entries, (std::vector<QString>{"List of files (1)"}));
-    ASSERT_EQ(v.host.messages.size(), 1u);  // the file list dialog of this build
+    EXPECT_TRUE(v.host.messages.empty());
+    EXPECT_EQ(dialogs, std::vector<std::string>{"DlgFiles"});  // the file list dialog
     EXPECT_EQ(v.host.modalDepth, 0);
     GlobalSettings().PutLong("diag.types", 0);
 }

@@ -169,8 +169,14 @@ TEST(WinFileStat, TheMenuBuildsTheListOfACategory) {
     DProps process;
     process.PutLong("menuID", 101);
     v.host.messages.clear();
+    std::vector<std::string> dialogs;
+    v.host.runner.act = [&](QDialog& dialog) {
+        dialogs.push_back(dialog.objectName().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    };
     v.view->OnCommand("context.menu.process", &process);
-    ASSERT_EQ(v.host.messages.size(), 1u);  // the file list dialog (not part of this build)
+    EXPECT_TRUE(v.host.messages.empty());
+    EXPECT_EQ(dialogs, std::vector<std::string>{"DlgFiles"});  // the file list dialog
     EXPECT_EQ(v.host.modalDepth, 0);
 
     // A report whose folder changed asks first; only "Continue" goes on.
@@ -182,7 +188,8 @@ TEST(WinFileStat, TheMenuBuildsTheListOfACategory) {
     EXPECT_NE(v.host.messages[0].find("List may be incorrect"), std::string::npos);
     v.host.answers = {1};
     v.view->OnNotify(notify::kBuildCategoryFiles, 0, 0);
-    EXPECT_EQ(v.host.messages.size(), 3u);
+    EXPECT_EQ(v.host.messages.size(), 2u);
+    EXPECT_EQ(dialogs.size(), 2u) << "the list opens after Continue";
     v.report->Props().PutLong("changed", 0);
 
     // 25000 files or more: no entry, while the command itself still works.
