@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Log.h"
+#include "core/TextUtil.h"
 #include "dups/GroupingKey.h"
 #include "dups/SearchFolders.h"
 #include "stats/KVRStats.h"
@@ -105,7 +106,7 @@ void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
     // finder serves every folder.
     const std::size_t endOfChildren = folders_.size();
     for (std::size_t i = firstChild; i < endOfChildren && !Stopped(); ++i)
-        ListFolder(JoinRecordPath(path, folders_[i].name), folders_[i]);
+        ListFolder(JoinPath(path, folders_[i].name), folders_[i]);
 }
 
 void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::uint64_t)>& sizeWanted) {

@@ -91,5 +91,4 @@ struct T4GROUP {
 std::string RecordPath(const T4REC& record);
 // The path of a file's folder (its parent's path); empty for a record without parent.
 std::string FolderPath(const T4REC& file);
-// folder + "/" + name, without doubling a "/" the folder already ends with.
-std::string JoinRecordPath(const std::string& folder, const std::string& name);
+

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/FileTime.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
+#include "core/TextUtil.h"
 #include "engine/DFindPosix.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Trash.h"
@@ -47,13 +49,14 @@ std::string_view LastComponent(std::string_view path) {
 }
 
 // path and subPath joined by one "/", then one trailing "/" removed ("/" itself stays).
-std::string JoinPath(std::string_view path, std::string_view subPath) {
-    std::string full(path);
-    if (!subPath.empty()) {
-        while (full.size() > 1 && full.back() == '/') full.pop_back();
+std::string EntryPath(std::string_view path, std::string_view subPath) {
+    std::string full;
+    if (subPath.empty()) {
+        full = path;
+    } else {
+        while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
         while (!subPath.empty() && subPath.front() == '/') subPath.remove_prefix(1);
-        if (full.empty() || full.back() != '/') full += '/';
-        full += subPath;
+        full = path.empty() ? "/" + std::string(subPath) : JoinPath(path, subPath);
     }
     if (full.size() > 1 && full.back() == '/') full.pop_back();
     return full;
@@ -99,6 +102,18 @@ std::string DecodePercentEscapes(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ResolveFolderLink(const std::string& path) {
+    struct stat own {};
+    struct stat target {};
+    if (path.empty() || ::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return path;
+    if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string folder(resolved);
+    std::free(resolved);
+    return folder;
+}
 
 bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
     struct statx sx;  // the kernel fills every field it reports on
@@ -349,7 +364,7 @@ void DFSPosix::CloseFile(FileHandle& handle) {
 }
 
 int DFSPosix::PathType(const std::string& path, std::string_view subPath, EntryRecord* record) {
-    const std::string full = JoinPath(path, subPath);
+    const std::string full = EntryPath(path, subPath);
     DirEntryData entry;
     if (full.empty() || !ReadDirEntryData(AT_FDCWD, full.c_str(), entry)) {
         if (record) record->Clear();

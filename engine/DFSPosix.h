@@ -60,6 +60,10 @@ public:
 // it has no file system).
 void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_t cluster);
 
+// The folder a path names: for a symbolic link that leads to a folder, that folder's real
+// path (links resolved all the way); for anything else the path itself.
+std::string ResolveFolderLink(const std::string& path);
+
 // Reads the entry at path (relative to dirFd, or AT_FDCWD) without following a final link.
 // False with errno set when it cannot be read.
 bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out);

@@ -29,17 +29,7 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
     if (!finder_.Error().empty()) out.error = static_cast<int>(LeadingInt64(finder_.Error()));
 }
 
-void MarkListingError(DItem& item, int errorCode) {
-    item.props.PutLong("error", errorCode);
-    item.props.Put("error.text", ErrorCodeText(errorCode, false));
-}
-
-std::string SubfolderPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
+void MarkListingError(DItem& item, int errorCode) { item.SetErrorCode(errorCode); }
 
 std::string_view LastPathComponent(std::string_view path) {
     if (path == "/") return path;

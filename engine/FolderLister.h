@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextUtil.h"
 #include "engine/DFSPosix.h"
 #include "engine/DFindPosix.h"
 #include "model/DItem.h"
@@ -48,12 +49,10 @@ private:
     DFindPosix finder_{&fileSystem_};
 };
 
-// Marks an item whose folder could not be listed: "error" = the code, "error.text" = its
-// message.
+// Marks an item whose folder could not be listed: it answers "error" (the code) and
+// "error.text" (its message).
 void MarkListingError(DItem& item, int errorCode);
 
-// The path of a subfolder: folder + "/" + name ("/" + name below the root).
-std::string SubfolderPath(const std::string& folder, std::string_view name);
 
 // The last component of a path ("/" for the root itself).
 std::string_view LastPathComponent(std::string_view path);

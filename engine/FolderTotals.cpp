@@ -11,7 +11,7 @@ OwnFolderEntry ReadOwnFolderEntry(const std::string& folderPath, DFileSystem& fi
 }
 
 bool IsPseudoItem(const DItem& item) {
-    return item.HasRecord() && item.Record()->type == kEntryFilesOf;
+    return item.IsPseudo();
 }
 
 EntryRecord SumChildren(const DItem& folder) {

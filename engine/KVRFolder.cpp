@@ -23,7 +23,6 @@ bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
     mask_ = props_.GetString("mask");
     if (mask_.empty()) mask_ = "*.*";
     pseudoName_ = PseudoItemName();
-    reportFolder_ = props_.GetString("report");
 
     lister_ = std::make_unique<FolderLister>();
     const std::string path = props_.GetString("path");
@@ -42,8 +41,7 @@ bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
 
     if (start) {
         if (!Start(0)) return false;
-        if (!noWait)
-            while (IsRunning()) Wait(10, 1);
+        if (!noWait) WaitUntilFinished();
     }
     return true;
 }
@@ -61,15 +59,17 @@ bool KVRFolder::Process() {
     return false;
 }
 
-void KVRFolder::SetItemPath(DItem& item, const std::string& path) {
-    if (reportFolder_.empty()) item.props.Put("path", path);
-    else SetNewItemPathAndNames(item, path, reportFolder_);
+void KVRFolder::StartSubtree(DItem& item, const std::string& path) {
+    item.UseTreeNames();
+    item.props.Put("path", path);
 }
 
 DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {
     DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
-    if (!parent) item->EnsureRecord();
-    SetItemPath(*item, path);
+    if (!parent) {
+        item->EnsureRecord();
+        StartSubtree(*item, path);
+    }
     status_.Put("status", path);
     KVRStats* rules = stats_.get();
     if (rules) rules->ScanEnter();
@@ -82,10 +82,10 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const O
     EntryRecord record = listing.record;
     record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
     if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
-        if (record.Files() > 0) AddPseudoItem(*item, path, listing);
+        if (record.Files() > 0) AddPseudoItem(*item, listing);
         for (const ListedSubfolder& subfolder : listing.subfolders) {
             if (IsStopping()) break;
-            ScanBackground(SubfolderPath(path, subfolder.name), item, subfolder.entry);
+            ScanBackground(JoinPath(path, subfolder.name), item, subfolder.entry);
         }
         record = SumChildren(*item);
         record.type = kEntryFolder;
@@ -96,9 +96,8 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const O
     return item;
 }
 
-void KVRFolder::AddPseudoItem(DItem& item, const std::string& path, const FolderListing& listing) {
+void KVRFolder::AddPseudoItem(DItem& item, const FolderListing& listing) {
     DItem* pseudo = DItem::Create(&item, pseudoName_);
-    SetItemPath(*pseudo, path);
     EntryRecord record = listing.record;
     record.type = kEntryFilesOf;
     pseudo->SetRecord(record);

@@ -34,13 +34,12 @@ bool ReportScan::Start(DItem& root, const ReportScanSettings& settings) {
         task->Props().Put("path", path);
         task->Props().PutLong("stats", settings_.stats);
         task->Props().PutLong("prior", settings_.prior);
-        task->Props().Put("report", settings_.path);
         if (filesOnly) task->Props().PutLong("files", 1);
         if (settings_.mask != "*.*") task->Props().Put("mask", settings_.mask);
         // A folder that vanished since the listing gets no task.
         if (task->Setup(&root, true, false)) tasks_.push_back(std::move(task));
     };
-    for (const std::string& name : folders) addTask(SubfolderPath(settings_.path, name), false);
+    for (const std::string& name : folders) addTask(JoinPath(settings_.path, name), false);
     addTask(settings_.path, true);
 
     pool_.Configure(true, TopLevelPoolLimit());
@@ -53,10 +52,9 @@ bool ReportScan::IsRunning() const { return pool_.IsRunning(); }
 void ReportScan::Break() { pool_.Break(); }
 
 void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
-    while (pool_.IsRunning()) DThread::Wait(5, 1);
+    pool_.WaitUntilFinished();
     // A broken pool ends before the tasks it broke have finished their current folder.
-    for (auto& task : tasks_)
-        while (task->IsRunning()) DThread::Wait(5, 1);
+    for (auto& task : tasks_) task->WaitUntilFinished();
     pool_.Cleanup();
 
     bool onlyFilesTask = true;
@@ -71,9 +69,6 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
     root.SetRecord(record);
 
     if (!stopped) {
-        // The tasks named their items as they made them.
-        root.props.Put("name", "");
-        root.props.Put("base", "");
         if (reportStats && settings_.stats != 0) {
             for (auto& task : tasks_)
                 if (task->Statistics()) reportStats->MergeDynamicCategories(*task->Statistics());
@@ -85,14 +80,16 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
     tasks_.clear();
 }
 
-std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& settings, IScanProgress* owner,
+std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& requested, IScanProgress* owner,
                                       KVRStats* reportStats) {
+    ReportScanSettings settings = requested;
+    settings.path = ResolveFolderLink(settings.path);
     DFSPosix fileSystem;
     if (fileSystem.PathType(settings.path) != 2) return nullptr;
     auto root = std::make_unique<DItem>("/.");
     root->EnsureRecord();
     root->props.Put("path", settings.path);
-    root->props.Put("name", "");
+    root->UseTreeNames();
     ReportScan scan(owner);
     scan.Start(*root, settings);
     scan.Finish(*root, reportStats, false);

@@ -55,7 +55,8 @@ private:
 };
 
 // A whole build on the calling thread: Start, wait, Finish. Answers the root item (named
-// "/.", "path" = the folder); null when the folder does not exist. For tools and tests;
+// "/.", "path" = the folder, or the folder a link to a folder leads to); null when the
+// folder does not exist. For tools and tests;
 // the report object runs the same steps with its progress display between them.
 std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& settings, IScanProgress* owner = nullptr,
                                       KVRStats* reportStats = nullptr);

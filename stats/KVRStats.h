@@ -177,7 +177,6 @@ private:
     // Classification steps.
     // Time ranges, one size class, a type, the temporary rule, an extension, an application.
     static constexpr size_t kMaxCategoriesPerFile = std::size(kTimeKeys) + 1 + 1 + 1 + 1 + 1;
-    DStatsRec& CountersOf(DItem* folder);
     const ExtensionSlot& AddExtensionCategory(const EntryRecord& file, std::string_view folderPath);
     CategoryRef AssociationFor(std::string_view applicationName, std::string_view newExtension);
     CategoryRef AddAssociationCategory(std::string_view applicationName, std::string_view extension);
@@ -206,8 +205,6 @@ private:
     DItem* associationBranch_ = nullptr;
     DItem* extensionBranch_ = nullptr;
     DItem* selected_ = nullptr;
-    DItem* lastFolder_ = nullptr;       // the folder ScanItem counted into last
-    DStatsRec* lastCounters_ = nullptr;  // and its counters
     bool branchesNeedSorting_ = false;
     DProps language_;
     IAssociationSource* associationSource_ = nullptr;
