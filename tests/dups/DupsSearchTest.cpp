@@ -145,6 +145,42 @@ TEST_F(DupsSearch, AFolderListedWithItsSubfolderIsSearchedOnce) {
                                ".<br/><b>2 similar files found.</b>");
 }
 
+// A folder and a link to it (or to a folder inside it) are one folder: walked twice, every
+// file would be offered as its own duplicate, and trashing "the copy" would lose the file.
+TEST_F(DupsSearch, AFolderAndALinkToItAreSearchedOnce) {
+    for (const char* folder : {"data", "data/sub"}) tree.Folder(folder);
+    WriteFile(tree.Path("data/a"), "abc", kTime);
+    WriteFile(tree.Path("data/b"), "abc", kTime);
+    WriteFile(tree.Path("data/sub/c"), "unique", kTime);
+    const std::string toData = tree.Link(tree.Path("data"), "to-data");
+    const std::string toSub = tree.Link(tree.Path("data/sub"), "to-sub");
+    const std::vector<std::vector<std::string>> cases = {
+        {tree.Path("data"), toData},
+        {toData, tree.Path("data")},
+        {toSub, tree.Path("data")},
+        {tree.Path("data"), toSub, tree.Path("data/")},
+    };
+    for (const auto& folders : cases) {
+        SCOPED_TRACE(folders.front());
+        ASSERT_TRUE(RunSearch(engine, SearchOptions{}, folders));
+        ASSERT_EQ(engine.SearchedFolders().size(), 1u);
+        EXPECT_EQ(engine.State().GetInt64("files.processed"), 3);
+        ASSERT_EQ(engine.GroupCount(), 1);
+        EXPECT_EQ(engine.GroupAt(0)->count, 2);
+    }
+}
+
+// One file found is still a file processed: the report says so, not "No files found".
+TEST_F(DupsSearch, ASingleFileCountsAsProcessed) {
+    tree.Folder("one");
+    WriteFile(tree.Path("one/only.txt"), "abc", kTime);
+    ASSERT_TRUE(RunSearch(engine, SearchOptions{}, {tree.Path("one")}));
+    EXPECT_EQ(engine.State().GetInt64("files.processed"), 1);
+    const DupsCompletionReport report = engine.CompletionReport();
+    EXPECT_TRUE(report.information);
+    EXPECT_EQ(report.text.rfind("1 files has been processed", 0), 0u) << report.text;
+}
+
 TEST_F(DupsSearch, CancelDuringTheContentCheckEndsWithoutResults) {
     tree.Folder("k");
     const std::string same = Pattern(300000, 'k');
