@@ -56,6 +56,7 @@ std::string SetSearchSettings(const Arguments& args) {
 
 std::string ReadRequest(const Arguments& args, DupsRequest& request) {
     if (args.Positionals().empty()) return "dups needs at least one FOLDER";
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FOLDER"); !problem.empty()) return problem;
     for (const std::string& folder : args.Positionals()) request.folders.push_back(AbsolutePath(folder));
     if (std::string problem = ReadOutputOptions(args, {"text", "json"}, request.out); !problem.empty()) return problem;
     return SetSearchSettings(args);

@@ -154,6 +154,13 @@ TEST(PropsCommand, ReadsArchivesAndSongTags) {
 
     EXPECT_EQ(cli.Run({"props", tree.Path("none.mp3")}).exitCode, 1);
     EXPECT_EQ(cli.Run({"props", tree.Root()}).exitCode, 1);
+
+    // A file that cannot be read fails with the reason, like a missing one.
+    ::chmod(tree.Path("song.mp3").c_str(), 0);
+    const CliResult locked = cli.RunAsNobody({"props", tree.Path("song.mp3")});
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(locked.out.empty());
+    EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;
 }
 
 }  // namespace

@@ -202,4 +202,13 @@ TEST_F(ScanCommandTest, UnreadableFoldersAreReportedAndTheScanGoesOn) {
     EXPECT_NE(top.err.find("denied"), std::string::npos) << top.err;
 }
 
+// A folder named through a symbolic link is scanned as the folder it leads to, and the
+// report says which folder that is.
+TEST_F(ScanCommandTest, AFolderNamedThroughALinkIsItsTarget) {
+    tree.Link(root, "link");
+    const JsonValue json = cli.RunJson({"scan", tree.Path("link"), "--format=json", "--stats=0"});
+    EXPECT_EQ(json["path"].text, root);
+    EXPECT_EQ(json["root"]["size"].Int(), 3000 + 10 + 100 + 50 + 7);
+}
+
 }  // namespace
