@@ -4,7 +4,8 @@
 namespace {
 
 void WriteNode(JsonWriter& json, const DItem& item, int level, const ScanResult& result) {
-    const EntryRecord* record = item.Record();
+    const EntryTotals totals = item.Totals();
+    const EntryTotals* record = item.HasRecord() ? &totals : nullptr;
     const bool ownFiles = IsOwnFilesItem(item);
     json.BeginObject();
     json.Key("name");

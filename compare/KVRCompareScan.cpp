@@ -58,7 +58,7 @@ bool KVRCompareScan::Process() {
     const std::string path = props_.GetString("path");
     props_.PutInt64("time", CurrentLocalFileTime());
     auto root = std::make_unique<DItem>("/.");
-    root->EnsureRecord();
+    root->SetTotals({});
     root->props.Put("path", path);
     root->UseTreeNames();
 

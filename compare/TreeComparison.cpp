@@ -77,7 +77,7 @@ DItem* NewResultItem(DItem* parent, const DItem& folder, bool baseSide) {
     // The root is a free item owned by the caller of Compare.
     DItem* item = parent ? DItem::Create(parent, folder.name) : new DItem(".");
     if (!item) return nullptr;
-    if (folder.HasRecord()) item->SetRecord(*folder.Record());
+    if (folder.HasRecord()) item->SetTotals(folder.Totals());
     else item->DropRecord();
     item->props.Put("name", parent ? folder.name : folder.props.GetString("name"));
     item->props.Put("base", RelativeBaseOf(parent));

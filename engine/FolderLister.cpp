@@ -7,10 +7,10 @@ FolderLister::FolderLister() = default;
 
 void FolderLister::List(const std::string& path, std::string_view mask, DItem* item, KVRRules* rules,
                         bool nameSubfolders, const DThread* stopSource, FolderListing& out) {
-    out.record.Clear();
+    out.record = {};
     out.subfolders.clear();
     out.error = 0;
-    EntryRecord& totals = out.record;
+    EntryTotals& totals = out.record;
     for (const EntryRecord* entry = &finder_.FirstIn(path, mask, kFindAll); entry->type != kEntryNone;
          entry = &finder_.Next()) {
         if (entry->IsFileLike()) {

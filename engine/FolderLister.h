@@ -24,8 +24,8 @@ struct ListedSubfolder {
 
 struct FolderListing {
     // Sizes, sizes on disk, latest modified time and number of the folder's own files; the
-    // folders count holds the subfolder entries listed. Type, name and times stay 0.
-    EntryRecord record;
+    // folders count holds the subfolder entries listed. Type and the other times stay 0.
+    EntryTotals record;
     // The subfolders in listing order (only when they were asked for).
     std::vector<ListedSubfolder> subfolders;
     // The listing's error code (0: none).

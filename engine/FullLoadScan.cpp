@@ -46,7 +46,7 @@ FullLoadScan::Tools& FullLoadScan::WorkerTools() {
 
 std::unique_ptr<DItem> FullLoadScan::Run(const std::string& path) {
     std::unique_ptr<DItem> rootItem(DItem::Create(nullptr, LastPathComponent(path)));
-    rootItem->EnsureRecord();
+    rootItem->SetTotals({});
     task_.StartSubtree(*rootItem, path);
     Job root(*this, nullptr, rootItem.get(), path, task_.ownEntry_);
     root_ = &root;

@@ -67,7 +67,7 @@ void KVRFolder::StartSubtree(DItem& item, const std::string& path) {
 DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {
     DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
     if (!parent) {
-        item->EnsureRecord();
+        item->SetTotals({});
         StartSubtree(*item, path);
     }
     status_.Put("status", path);
@@ -79,7 +79,7 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const O
     if (listing.error) MarkListingError(*item, listing.error);
     ReportProgress(listing);
 
-    EntryRecord record = listing.record;
+    EntryTotals record = listing.record;
     record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
     if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
         if (record.Files() > 0) AddPseudoItem(*item, listing);
@@ -90,17 +90,17 @@ DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const O
         record = SumChildren(*item);
         record.type = kEntryFolder;
     }
-    UseOwnEntryWhenEmpty(record, LastPathComponent(path), own);
-    item->SetRecord(record);
+    const bool ownEntry = UseOwnEntryWhenEmpty(record, own);
+    item->SetTotals(record, ownEntry);
     if (rules) rules->ScanLeave();
     return item;
 }
 
 void KVRFolder::AddPseudoItem(DItem& item, const FolderListing& listing) {
     DItem* pseudo = DItem::Create(&item, pseudoName_);
-    EntryRecord record = listing.record;
+    EntryTotals record = listing.record;
     record.type = kEntryFilesOf;
-    pseudo->SetRecord(record);
+    pseudo->SetTotals(record);
     if (stats_) CopyCounters(&item, pseudo, true);
 }
 

@@ -62,11 +62,11 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
         if (!task->IsFilesOnly()) onlyFilesTask = false;
         std::unique_ptr<DItem> item = task->TakeResultItem();
         if (!item) continue;
-        if (!task->IsFilesOnly() || item->Record()->Files() != 0) item.release()->Link(&root, DItem::kAppendChild);
+        if (!task->IsFilesOnly() || item->Totals().Files() != 0) item.release()->Link(&root, DItem::kAppendChild);
     }
-    EntryRecord record = SumChildren(root);
+    EntryTotals record = SumChildren(root);
     record.type = kEntryFolder;
-    root.SetRecord(record);
+    root.SetTotals(record);
 
     if (!stopped) {
         if (reportStats && settings_.stats != 0) {
@@ -87,7 +87,7 @@ std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& requested, IScan
     DFSPosix fileSystem;
     if (fileSystem.PathType(settings.path) != 2) return nullptr;
     auto root = std::make_unique<DItem>("/.");
-    root->EnsureRecord();
+    root->SetTotals({});
     root->props.Put("path", settings.path);
     root->UseTreeNames();
     ReportScan scan(owner);

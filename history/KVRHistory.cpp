@@ -225,7 +225,7 @@ bool KVRHistory::SaveReport(const SnapshotSource& report, int type, int level, b
                 folder_ = folder;
                 const FileTime time = report.props->GetInt64("time");
                 const std::int64_t size =
-                    report.root->HasRecord() ? static_cast<std::int64_t>(report.root->Record()->size) : 0;
+                    static_cast<std::int64_t>(report.root->Totals().size);
 
                 // The same report saved before: at the same level only its type changes; at
                 // another level the earlier snapshot goes once the new one is saved.

@@ -70,7 +70,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
     RawNode node;
     if (!ReadNode(node) || !PlausibleChildCount(node.values.childCount)) return Outcome::Corrupted;
     root = std::make_unique<DItem>(std::string(node.name));
-    root->SetRecord(node.values.ToRecord(kEntryFolder));
+    root->SetTotals(node.values.ToTotals(kEntryFolder));
     root->props.Put("path", rootPath);
     root->props.Put("base", "");
     root->props.Put("name", node.name == "/." ? std::string_view{} : node.name);
@@ -87,7 +87,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
     };
     auto finish = [level](const Open& folder) {
         if (level > 0 && folder.depth == level && folder.pseudo && folder.pseudo->HasRecord() &&
-            folder.pseudo->Record()->Folders() != 0)
+            folder.pseudo->Totals().Folders() != 0)
             folder.item->props.PutLong("truncated", 1);
     };
 
@@ -108,7 +108,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
         const bool pseudo = IsPseudoNode(parent.keyPath, node.name, node.key);
         DItem* item = DItem::Create(parent.item, pseudo ? std::string_view(pseudoTitle) : node.name);
         if (!item) return Outcome::Corrupted;
-        item->SetRecord(node.values.ToRecord(pseudo ? kEntryFilesOf : kEntryFolder));
+        item->SetTotals(node.values.ToTotals(pseudo ? kEntryFilesOf : kEntryFolder));
         if (pseudo) {
             item->props.Put("base", parent.item->props.GetString("base"));
             item->props.Put("path", parent.path);

@@ -104,7 +104,7 @@ DItem* DItem::Create(DItem* parent, std::string_view itemName, int flags, int it
     }
     item->kind = itemKind;
     if (parent) {
-        if (parent->HasRecord()) item->EnsureRecord();
+        if (parent->HasRecord()) item->SetTotals({});
         if (parent->UsesTreeNames()) item->UseTreeNames();
         if (!item->Link(parent, flags)) {
             delete item;
@@ -140,7 +140,11 @@ std::size_t DItem::MemoryBytes() const {
         for (int i = 0; i < side->props.Count(); ++i)
             bytes += 3 * sizeof(std::string) + std::strlen(side->props.NameAt(i)) + std::strlen(side->props.ValueAt(i));
     }
-    if (HasRecord()) bytes += record_.name.capacity() > 15 ? record_.name.capacity() * 2 : 0;
+    if (const EntryRecord* record = record_.load(std::memory_order_acquire)) {
+        bytes += sizeof(EntryRecord);
+        for (const std::string* text : {&record->name, &record->shortName, &record->extension})
+            if (text->capacity() > 15) bytes += text->capacity() + 1;
+    }
     return bytes + counters_.MemoryBytes();
 }
 
@@ -190,17 +194,75 @@ void DItem::SetErrorCode(int code) {
 // ---------------------------------------------------------------------------------------
 // Record, counters, attachments
 
-EntryRecord& DItem::EnsureRecord() {
-    flags_ |= kHasRecord;
-    return record_;
+EntryRecord& DItem::FullRecord() const {
+    EntryRecord* record = record_.load(std::memory_order_acquire);
+    if (record) return *record;
+    auto fresh = std::make_unique<EntryRecord>();
+    totals_.CopyTo(*fresh);
+    if (flags_ & kOwnEntryNames) {
+        fresh->name.assign(NameView());
+        fresh->shortName = fresh->name;
+        fresh->extension = MakeExtension(fresh->name);
+    }
+    if (record_.compare_exchange_strong(record, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+    return *record;  // another reader made it first
 }
 
-void DItem::SetRecord(const EntryRecord& record) { EnsureRecord() = record; }
+std::uint32_t DItem::RecordType() const {
+    const EntryRecord* record = record_.load(std::memory_order_acquire);
+    return record ? record->type : totals_.type;
+}
+
+EntryRecord& DItem::EnsureRecord() {
+    flags_ |= kHasRecord;
+    return FullRecord();
+}
+
+void DItem::SetRecord(const EntryRecord& record) {
+    flags_ |= kHasRecord;
+    if (EntryRecord* full = record_.load(std::memory_order_acquire)) {
+        *full = record;
+        return;
+    }
+    // Records without texts, and an empty folder's whose texts are its own name, keep only
+    // their numbers.
+    const bool noTexts = record.name.empty() && record.shortName.empty() && record.extension.empty();
+    const bool ownNames = !noTexts && record.name == NameView() && record.shortName == record.name &&
+                          record.extension == MakeExtension(record.name);
+    if (noTexts || ownNames) {
+        SetTotals(EntryTotals::Of(record), ownNames);
+        return;
+    }
+    FullRecord() = record;
+}
+
+EntryTotals DItem::Totals() const {
+    if (!HasRecord()) return {};
+    const EntryRecord* record = record_.load(std::memory_order_acquire);
+    return record ? EntryTotals::Of(*record) : totals_;
+}
+
+void DItem::SetTotals(const EntryTotals& totals, bool ownEntryNames) {
+    flags_ |= kHasRecord;
+    if (EntryRecord* full = record_.load(std::memory_order_acquire)) {
+        *full = EntryRecord{};
+        totals.CopyTo(*full);
+        if (ownEntryNames) {
+            full->name.assign(NameView());
+            full->shortName = full->name;
+            full->extension = MakeExtension(full->name);
+        }
+        return;
+    }
+    totals_ = totals;
+    if (ownEntryNames) flags_ |= kOwnEntryNames;
+    else flags_ &= ~kOwnEntryNames;
+}
 
 void DItem::DropRecord() {
-    if (!HasRecord()) return;
-    flags_ &= ~kHasRecord;
-    record_.Clear();
+    flags_ &= ~(kHasRecord | kOwnEntryNames);
+    totals_ = {};
+    delete record_.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 DStatsRec& DItem::EnsureCounters() {
@@ -425,7 +487,7 @@ DItem* DItem::Clone(const DItem* item, DItem* newParent) {
     copy->SetKey(item->KeyView());
     copy->kind = item->kind;
     copy->props.Assign(item->props);
-    if (item->HasRecord()) copy->EnsureRecord();
+    if (item->HasRecord()) copy->SetTotals({});
     if (newParent && !copy->Link(newParent, kAppendChild)) {
         delete copy;
         return nullptr;

@@ -7,11 +7,13 @@
 // no lock of their own: a subtree is written by one thread at a time and handed over whole.
 //
 // Storage. A report of a million folders holds a million items, so an item is kept small:
-// the links, depth, kind, flags, an error code, the record (whose texts folder items leave
-// empty) and the statistics counters sit in the item itself, and its name right after it in
-// the same allocation (DItem::Create). Everything rare lives in a side block made the first
-// time it is needed: a name given later that does not fit, the key, the property list,
-// attachments and release callbacks.
+// the links, depth, kind, flags, an error code, the numbers of its record (EntryTotals) and
+// the statistics counters sit in the item itself, and its name right after it in the same
+// allocation (DItem::Create). Everything rare is made the first time it is needed: the full
+// entry record with its texts (Record(); an empty folder's record texts are its own name,
+// filled in then), and a side block with a name given later that does not fit, the key,
+// the property list, attachments and release callbacks. The engine reads and writes records
+// through Totals and SetTotals, which never make the full record.
 //
 // Names from the tree. An item of a report answers "path", "name" and "base" from its
 // place in the tree instead of storing them (UseTreeNames; children created under such an
@@ -220,15 +222,21 @@ public:
     // Deletes the item with its subtree; answers null so callers can write p = Delete(p).
     static DItem* Delete(DItem* item);
 
-    // Record (the data block of folder and pseudo items).
+    // Record (the data block of folder and pseudo items). Record and EnsureRecord make the
+    // full record (once; safe from any number of readers of a finished tree).
     bool HasRecord() const { return (flags_ & kHasRecord) != 0; }
-    EntryRecord* Record() { return HasRecord() ? &record_ : nullptr; }
-    const EntryRecord* Record() const { return HasRecord() ? &record_ : nullptr; }
+    EntryRecord* Record() { return HasRecord() ? &FullRecord() : nullptr; }
+    const EntryRecord* Record() const { return HasRecord() ? &FullRecord() : nullptr; }
     EntryRecord& EnsureRecord();
     void SetRecord(const EntryRecord& record);
     void DropRecord();
+    // The record's numbers (zeros without a record), without making the full record.
+    EntryTotals Totals() const;
+    // Gives the item a record with these numbers and no texts; with ownEntryNames its texts
+    // are the item's name (an empty folder's record: its own directory entry).
+    void SetTotals(const EntryTotals& totals, bool ownEntryNames = false);
     // A pseudo item: the child whose record has type 3 (its folder's own files).
-    bool IsPseudo() const { return HasRecord() && record_.type == kEntryFilesOf; }
+    bool IsPseudo() const { return HasRecord() && RecordType() == kEntryFilesOf; }
 
     // Statistics counters (null when the item has none).
     DStatsRec* Counters() { return (flags_ & kHasCounters) ? &counters_ : nullptr; }
@@ -285,7 +293,8 @@ private:
         kHasRecord = 1,
         kHasCounters = 2,
         kTreeNames = 4,
-        kNameInSide = 8,  // the name lives in the side block, not after the item
+        kNameInSide = 8,      // the name lives in the side block, not after the item
+        kOwnEntryNames = 16,  // the record's texts are the item's name
     };
 
     // Create's allocation: the item followed by room for its name.
@@ -293,6 +302,8 @@ private:
     char* InlineName() { return reinterpret_cast<char*>(this + 1); }
     const char* InlineName() const { return reinterpret_cast<const char*>(this + 1); }
 
+    std::uint32_t RecordType() const;
+    EntryRecord& FullRecord() const;
     std::string_view NameView() const;
     void SetName(std::string_view text);
     std::string_view KeyView() const;
@@ -326,7 +337,9 @@ private:
     DItem* next_ = nullptr;
     // Made once, by whichever thread first needs it (readers of a finished tree may).
     mutable std::atomic<Side*> side_{nullptr};
-    EntryRecord record_;
+    // The full record once it was asked for; from then on it holds the numbers too.
+    mutable std::atomic<EntryRecord*> record_{nullptr};
+    EntryTotals totals_;
     DStatsRec counters_;
 };
 

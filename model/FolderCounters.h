@@ -6,7 +6,7 @@
 // The three counter records a folder has conceptually ("stats.nobj", "stats.size",
 // "stats.time") live together in this one compact array held in place by the item
 // (DItem::Counters). Entries are kept sorted by category id: a folder with files in 20
-// categories costs 640 bytes, and adding a file to a category it already has does not
+// categories costs 560 bytes, and adding a file to a category it already has does not
 // allocate. A missing category reads as zero everywhere.
 #include <cstdint>
 #include <span>
@@ -78,8 +78,8 @@ public:
     void ShrinkToFit();
 
     int Count() const { return static_cast<int>(size_); }
-    CategoryId IdAt(int index) const { return data_[index].id; }
-    const CategoryCounter& CounterAt(int index) const { return data_[index].counter; }
+    CategoryId IdAt(int index) const { return Ids()[index]; }
+    const CategoryCounter& CounterAt(int index) const { return counters_[index]; }
     // The categories with their keys, ordered by key text (plain byte order).
     std::vector<std::pair<std::string_view, CategoryCounter>> InKeyOrder() const;
 
@@ -87,21 +87,20 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    struct Entry {
-        CategoryId id;
-        CategoryCounter counter;
-    };
-
     CategoryCounter& Slot(CategoryId id);
     // Index of the first entry whose id is not below id.
     std::uint32_t LowerBound(CategoryId id) const;
     // Makes room for one entry at index (the entries from there move up by one).
-    Entry& InsertAt(std::uint32_t index, CategoryId id);
+    CategoryCounter& InsertAt(std::uint32_t index, CategoryId id);
     void Reallocate(std::uint32_t capacity);
+    // The ids sit in the same block, after the counters (no padding between an id and its
+    // counter: 28 bytes an entry instead of 32).
+    CategoryId* Ids() { return reinterpret_cast<CategoryId*>(counters_ + capacity_); }
+    const CategoryId* Ids() const { return reinterpret_cast<const CategoryId*>(counters_ + capacity_); }
 
     // A sorted array of its own rather than a vector: the record sits in every folder item,
     // and two 32-bit counts keep it at 16 bytes.
-    Entry* data_ = nullptr;
+    CategoryCounter* counters_ = nullptr;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 0;
 };

@@ -133,7 +133,7 @@ bool KVRProject::Build(bool noWait) {
         // The old tree goes; the new one is the build's alone until it is handed over.
         root_.reset();
         building_ = std::make_unique<DItem>("/.");
-        building_->EnsureRecord();
+        building_->SetTotals({});
         building_->props.Put("path", path);
         building_->UseTreeNames();
         buildWrites_.store(true);

@@ -221,13 +221,15 @@ TEST(DItemTest, ErrorCodesAnswerTheirTextAndListsHoldEverything) {
 // The item stays small: its name lives in the same allocation, nothing else is allocated
 // until a property is stored, and the text members read like strings.
 TEST(DItemTest, FolderItemsStayCompact) {
-    static_assert(sizeof(DItem) <= 250, "a folder item must not grow back");
+    static_assert(sizeof(DItem) <= 160, "a folder item must not grow back");
     DItem root("/.");
     root.EnsureRecord();
     root.UseTreeNames();
     const std::string name = "a-folder-name-of-32-bytes-length";
     DItem* folder = DItem::Create(&root, name);
-    folder->EnsureRecord().size = 7;
+    EntryTotals totals;
+    totals.size = 7;
+    folder->SetTotals(totals);
     EXPECT_EQ(folder->MemoryBytes(), sizeof(DItem) + name.size() + 1);
     EXPECT_EQ(folder->name, name);
     EXPECT_EQ(folder->name + "/x", name + "/x");
@@ -241,6 +243,39 @@ TEST(DItemTest, FolderItemsStayCompact) {
     folder->name = name + name;  // does not fit: moves to the side block
     EXPECT_EQ(folder->name.size(), 2 * name.size());
     EXPECT_GT(folder->MemoryBytes(), sizeof(DItem) + name.size() + 1);
+}
+
+// The full record is made only when asked for; numbers and texts stay in step.
+TEST(DItemTest, TheFullRecordIsMadeWhenAskedFor) {
+    DItem root("/.");
+    DItem* empty = DItem::Create(&root, "holiday.2024");
+    EntryTotals totals;
+    totals.type = kEntryFolder;
+    totals.modified = 77;
+    empty->SetTotals(totals, true);  // an empty folder: its record is its own entry
+    const std::size_t compact = empty->MemoryBytes();
+    const EntryRecord* record = static_cast<const DItem*>(empty)->Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, "holiday.2024");
+    EXPECT_EQ(record->extension, "2024");
+    EXPECT_EQ(record->modified, 77);
+    EXPECT_GT(empty->MemoryBytes(), compact);
+
+    empty->Record()->size = 5;  // writes through the full record count from now on
+    EXPECT_EQ(empty->Totals().size, 5u);
+    totals.size = 9;
+    empty->SetTotals(totals);
+    EXPECT_EQ(record->size, 9u);
+    EXPECT_EQ(record->name, "");
+
+    EntryRecord named;
+    named.name = "other";
+    DItem* odd = DItem::Create(&root, "x");
+    odd->SetRecord(named);  // texts of its own: kept as they are
+    EXPECT_EQ(odd->Record()->name, "other");
+    odd->DropRecord();
+    EXPECT_FALSE(odd->HasRecord());
+    EXPECT_EQ(odd->Totals(), EntryTotals{});
 }
 
 }  // namespace
