@@ -161,8 +161,21 @@ int RunScan(const Arguments& args, const CliContext& context) {
     result.hasStatistics = request.stats != 0;
     if (result.hasStatistics) result.categories = CategoryTable(report.Statistics(), root);
 
-    const std::string text = Render(request, result);
-    if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
+    if (request.out.format == "json") {
+        // The whole tree can be large: it goes out as it is written.
+        OutputStream out;
+        std::string problem = out.Open(request.out.output);
+        if (problem.empty()) {
+            WriteScanJson(result, [&out](std::string_view piece) { out.Write(piece); });
+            problem = out.Finish();
+        }
+        if (!problem.empty())
+            return Fail("cannot write " + (request.out.output.empty() ? std::string("the result") : request.out.output) +
+                        ": " + problem);
+    } else {
+        const std::string text = Render(request, result);
+        if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
+    }
     if (!saveProblem.empty()) return Fail(saveProblem);
     return exitcode::kDone;
 }
