@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr unsigned kEntryStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+constexpr unsigned kEntryStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME |
+                                     STATX_BTIME | STATX_BLOCKS | STATX_INO | STATX_NLINK;
 
 struct timespec ToTimespec(const struct statx_timestamp& stamp) {
     struct timespec out {};
@@ -126,6 +126,11 @@ bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
     out.born = out.hasBirthTime ? ToTimespec(sx.stx_btime) : timespec{};
     out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.mountPoint = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    out.hasBlocks = (sx.stx_mask & STATX_BLOCKS) != 0;
+    out.blocks = out.hasBlocks ? sx.stx_blocks : 0;
+    out.blockSize = sx.stx_blksize;
+    out.inode = (sx.stx_mask & STATX_INO) ? sx.stx_ino : 0;
+    out.links = (sx.stx_mask & STATX_NLINK) && sx.stx_nlink > 0 ? sx.stx_nlink : 1;
     return true;
 }
 
@@ -139,7 +144,9 @@ void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_
     record.type = isReparse ? kEntryReparse : isFolder ? kEntryFolder : kEntryFile;
     record.present = 1;
     record.size = isFolder ? 0 : entry.size;
-    record.sizeOnDisk = SizeOnDisk(record.size, cluster);
+    if (isFolder) record.sizeOnDisk = 0;
+    else if (entry.hasBlocks) record.sizeOnDisk = static_cast<std::int64_t>(entry.blocks * 512);
+    else record.sizeOnDisk = SizeOnDisk(record.size, entry.blockSize > 0 ? entry.blockSize : cluster);
     record.created = LocalFileTimeFromTimespec(entry.hasBirthTime ? entry.born : entry.changed);
     record.modified = LocalFileTimeFromTimespec(entry.modified);
     if (record.modified == 0) record.modified = record.created;

@@ -72,6 +72,23 @@ struct DirEntryData {
     bool hasBirthTime = false;
     dev_t device = 0;         // the file system the entry lives on
     bool mountPoint = false;  // a folder where another file system (or a bind mount) starts
+    // What the entry takes on disk: 512-byte blocks, when the file system says
+    // (hasBlocks); else its block size (0: unknown) rounds the size up instead.
+    std::uint64_t blocks = 0;
+    bool hasBlocks = false;
+    std::uint32_t blockSize = 0;
+    // The file behind the name, and how many names it has (hard links).
+    std::uint64_t inode = 0;
+    std::uint32_t links = 1;
+};
+
+// Which file a listed entry is: two entries with the same device and inode are two names
+// of one file (hard links). links is the number of names the file has.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t links = 1;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 class DFileSystem {
@@ -176,6 +193,9 @@ public:
     virtual const EntryRecord& First();
     virtual const EntryRecord& Next();
     virtual void Close();
+    // The identity of the entry First or Next answered last; unknown (all 0, one link) when
+    // the finder cannot tell.
+    virtual FileIdentity LastIdentity() const { return {}; }
 
     const std::string& Error() const { return error_; }
     DProps& Props() { return props_; }

@@ -19,6 +19,11 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
             if (entry->modified > totals.modified) totals.modified = entry->modified;
             totals.SetFiles(totals.Files() + 1);
             if (rules) rules->ScanItem(item, *entry, path);
+            // A file with several names counts its bytes once per folder that holds more
+            // than one of them: the names are noted and the totals corrected at the end.
+            if (const FileIdentity file = finder_.LastIdentity(); file.links > 1 && !(entry->Attributes() & kAttrDirectory))
+                linkNotes_.Note(file, item, entry->size, entry->sizeOnDisk,
+                                rules ? rules->LastCountedCategories() : std::span<const CategoryId>{});
         } else if (entry->type == kEntryFolder) {
             totals.SetFolders(totals.Folders() + 1);
             if (nameSubfolders) out.subfolders.push_back({entry->name, {true, entry->modified, entry->created}});

@@ -12,6 +12,7 @@
 #include "engine/DFindPosix.h"
 #include "model/DItem.h"
 #include "engine/FolderTotals.h"
+#include "engine/HardLinks.h"
 
 class DThread;
 class KVRRules;
@@ -43,10 +44,13 @@ public:
               bool nameSubfolders, const DThread* stopSource, FolderListing& out);
 
     DFileSystem& FileSystem() { return fileSystem_; }
+    // Every name of a file with more than one listed so far (see HardLinks.h).
+    HardLinkNotes& LinkNotes() { return linkNotes_; }
 
 private:
     DFSPosix fileSystem_;
     DFindPosix finder_{&fileSystem_};
+    HardLinkNotes linkNotes_;
 };
 
 // Marks an item whose folder could not be listed: it answers "error" (the code) and

@@ -64,6 +64,12 @@ std::unique_ptr<DItem> FullLoadScan::Run(const std::string& path) {
         for (auto& tools : workerTools_)
             if (tools && tools->stats) task_.stats_->MergeDynamicCategories(*tools->stats);
     }
+    if (!task_.IsStopping()) {
+        task_.linkNotes_.Append(std::move(taskTools_.lister->LinkNotes()));
+        for (auto& tools : workerTools_)
+            if (tools) task_.linkNotes_.Append(std::move(tools->lister->LinkNotes()));
+    }
+    taskTools_.lister->LinkNotes().Clear();
     workerTools_.clear();
     if (task_.IsStopping()) return nullptr;
     return rootItem;

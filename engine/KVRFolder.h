@@ -31,6 +31,7 @@
 #include "engine/DFSPosix.h"
 #include "model/DItem.h"
 #include "engine/FolderLister.h"
+#include "engine/HardLinks.h"
 #include "engine/IScanProgress.h"
 
 class KVRStats;
@@ -67,12 +68,15 @@ public:
     DItem* ParentItem() const { return parentItem_; }
     // The task's statistics (null when "stats" is 0).
     KVRStats* Statistics() const { return stats_.get(); }
+    // The names of files with more than one that the last run met (empty after a stop);
+    // the caller corrects the totals with them once the whole tree is complete.
+    HardLinkNotes TakeLinkNotes() { return std::move(linkNotes_); }
 
 private:
     friend class FullLoadScan;
 
-    // Background mode: the item of folder path (and its subtree), created under parent.
-    DItem* ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own);
+    // Background mode: the item of the folder at path with its whole subtree.
+    DItem* ScanBackground(const std::string& path, const OwnFolderEntry& own);
     // The task's own item: it stores its folder's path, and every item made below it answers
     // its names from the tree.
     void StartSubtree(DItem& item, const std::string& path);
@@ -95,4 +99,5 @@ private:
     std::string mask_;
     std::string pseudoName_;
     OwnFolderEntry ownEntry_;  // of the task's folder, read by Setup
+    HardLinkNotes linkNotes_;
 };

@@ -58,11 +58,16 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
     pool_.Cleanup();
 
     bool onlyFilesTask = true;
+    HardLinkNotes linkNotes;
     for (auto& task : tasks_) {
         if (!task->IsFilesOnly()) onlyFilesTask = false;
         std::unique_ptr<DItem> item = task->TakeResultItem();
+        HardLinkNotes notes = task->TakeLinkNotes();
         if (!item) continue;
-        if (!task->IsFilesOnly() || item->Totals().Files() != 0) item.release()->Link(&root, DItem::kAppendChild);
+        if (!task->IsFilesOnly() || item->Totals().Files() != 0) {
+            item.release()->Link(&root, DItem::kAppendChild);
+            linkNotes.Append(std::move(notes));
+        }
     }
     EntryTotals record = SumChildren(root);
     record.type = kEntryFolder;
@@ -74,6 +79,8 @@ void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
                 if (task->Statistics()) reportStats->MergeDynamicCategories(*task->Statistics());
             reportStats->MergeSubfolders(&root, settings_.prior == 0);
         }
+        // Names of one file counted twice: every total and counter counts it once.
+        linkNotes.CorrectTotals();
     }
     DItem* first = root.FirstChild();
     if (onlyFilesTask && first && IsPseudoItem(*first)) DItem::Delete(first);

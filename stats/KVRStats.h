@@ -15,6 +15,7 @@
 //     for every file: stats.ScanItem(folderItem, record, folderPath);
 //     when subtasks are done: stats.MergeDynamicCategories(child.stats);
 //                             stats.MergeSubfolders(folderItem, false);
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -63,6 +64,9 @@ public:
     void Reset() override;
     bool ScanEnter() override;
     bool ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) override;
+    std::span<const CategoryId> LastCountedCategories() const override {
+        return std::span(lastCategories_.data(), lastCategoryCount_);
+    }
 
     // --- Building ---
 
@@ -196,6 +200,8 @@ private:
     static bool IsPseudoItem(const DItem* item);
 
     bool extended_ = false;
+    std::array<CategoryId, kMaxCategoriesPerFile> lastCategories_{};
+    size_t lastCategoryCount_ = 0;
     std::vector<CategoryRange> timeRanges_;
     std::vector<CategoryRange> sizeRanges_;
     TextMap<ExtensionSlot> extensions_;     // the type map and the extension map in one

@@ -47,12 +47,14 @@ bool KVRStats::FollowsTildeRule(const EntryRecord& file) {
 }
 
 bool KVRStats::ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) {
+    lastCategoryCount_ = 0;
     if (!root_ || !folder) return false;
     const auto size = static_cast<std::int64_t>(file.size);
     const std::int64_t time = file.modified;
     // The categories of the file are gathered first and counted in one pass.
-    std::array<CategoryId, kMaxCategoriesPerFile> ids;
-    size_t count = 0;
+    std::array<CategoryId, kMaxCategoriesPerFile>& ids = lastCategories_;
+    size_t& count = lastCategoryCount_;
+    count = 0;
     auto add = [&](CategoryId id) {
         if (count < ids.size()) ids[count++] = id;
     };

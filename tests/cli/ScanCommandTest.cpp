@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         tree.Folder("root");
         tree.Folder("root/big");
-        tree.File("root/big/data.bin", 3000);
+        tree.DataFile("root/big/data.bin", 3000);
         tree.Folder("root/big/deep");
         tree.Folder("root/big/deep/inner");
         tree.File("root/big/deep/inner/leaf.txt", 10);
@@ -59,7 +59,8 @@ TEST_F(ScanCommandTest, JsonHoldsTheWholeTreeWithTotalsAndRawNames) {
     EXPECT_EQ(top["size"].Int(), 3000 + 10 + 100 + 50 + 7);
     EXPECT_EQ(top["files"].Int(), 5);
     EXPECT_EQ(top["folders"].Int(), 3);
-    EXPECT_GE(top["size_on_disk"].Int(), top["size"].Int());
+    // The other files are sparse: only the written one takes room.
+    EXPECT_EQ(top["size_on_disk"].Int(), tree.Allocated("root/big/data.bin"));
 
     // Largest first, the own-files item among them.
     const std::vector<JsonValue>& children = top["children"].items;
