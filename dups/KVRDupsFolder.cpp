@@ -123,6 +123,10 @@ void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::
             file.entry->ZeroTail();
             file.parent = &folder;
             file.name = entry->name;
+            const FileIdentity identity = find->LastIdentity();
+            file.device = identity.device;
+            file.inode = identity.inode;
+            file.links = identity.links;
             ++filesSeen_;
         }
         if (++ticks_ % kEntriesPerTick == 0) Tick();

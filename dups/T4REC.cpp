@@ -10,13 +10,18 @@ T4REC::T4REC(const T4REC& other)
       parent(other.parent),
       hash(other.hash),
       content(other.content),
-      group(other.group) {}
+      group(other.group),
+      device(other.device),
+      inode(other.inode),
+      links(other.links) {}
 
 std::unique_ptr<T4REC> T4REC::TakeOver(T4REC& source) {
     auto copy = std::make_unique<T4REC>(source);
     copy->name = std::move(source.name);
     copy->entry = std::move(source.entry);
+    copy->otherNames = std::move(source.otherNames);
     source.name.clear();
+    source.otherNames.clear();
     return copy;
 }
 

@@ -170,6 +170,38 @@ TEST_F(DupsSearch, AFolderAndALinkToItAreSearchedOnce) {
     }
 }
 
+// Names of one file are never duplicates of each other: a group of links alone is no group,
+// and beside a real copy the file is one entry that lists its other names.
+TEST_F(DupsSearch, HardLinksOfOneFileAreOneEntry) {
+    for (const char* folder : {"h", "h/sub"}) tree.Folder(folder);
+    WriteFile(tree.Path("h/only.bin"), "linked only", kTime);
+    tree.HardLink("h/only.bin", "h/only-again.bin");
+    tree.HardLink("h/only.bin", "h/sub/only.bin");
+    WriteFile(tree.Path("h/orig.txt"), "has a copy", kTime);
+    tree.HardLink("h/orig.txt", "h/sub/orig.txt");
+    WriteFile(tree.Path("h/copy.txt"), "has a copy", kTime);
+
+    SearchOptions withContent;
+    withContent.content = 1;
+    for (const SearchOptions& options : {SearchOptions{}, withContent}) {
+        ASSERT_TRUE(RunSearch(engine, options, {tree.Path("h")}));
+        EXPECT_EQ(engine.State().GetInt64("files.processed"), 6);
+        ASSERT_EQ(engine.GroupCount(), 1);
+        const T4GROUP& group = *engine.GroupAt(0);
+        ASSERT_EQ(group.files.size(), 2u);
+        const T4REC* linked = nullptr;
+        const T4REC* copy = nullptr;
+        for (const T4REC* file : group.files) (file->HasOtherNames() ? linked : copy) = file;
+        ASSERT_TRUE(linked && copy);
+        EXPECT_EQ(Relative(tree, RecordPath(*copy)), "h/copy.txt");
+        EXPECT_EQ(linked->links, 2u);
+        ASSERT_EQ(linked->otherNames.size(), 1u);
+        const std::set<std::string> names = {Relative(tree, RecordPath(*linked)),
+                                             Relative(tree, linked->otherNames.front())};
+        EXPECT_EQ(names, (std::set<std::string>{"h/orig.txt", "h/sub/orig.txt"}));
+    }
+}
+
 // One file found is still a file processed: the report says so, not "No files found".
 TEST_F(DupsSearch, ASingleFileCountsAsProcessed) {
     tree.Folder("one");
