@@ -51,6 +51,12 @@ std::string AbsolutePath(std::string_view argument) {
     return text;
 }
 
+std::string EmptyPathProblem(const std::vector<std::string>& paths, std::string_view what) {
+    for (const std::string& path : paths)
+        if (path.empty()) return std::string(what) + " is empty: name a folder or file (\".\" for the current folder)";
+    return {};
+}
+
 std::string FolderProblem(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such folder" : std::strerror(errno);
@@ -61,6 +67,4 @@ std::string FolderProblem(const std::string& path) {
     return {};
 }
 
-void WaitForBuild(KVRProject& report) {
-    while (report.IsRunning()) DThread::Wait(2, 1);
-}
+void WaitForBuild(KVRProject& report) { report.WaitUntilFinished(); }

@@ -4,6 +4,7 @@
 // folder arguments made into report paths.
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KVRProject;
 
@@ -18,13 +19,17 @@ CliContext PrepareCli();
 
 // A path argument as the engine names folders and files: absolute (relative to the working
 // folder), without "." and ".." parts or doubled "/", and without a trailing "/" except for
-// "/" itself. Symbolic links are not resolved: a report is named as the user named it.
+// "/" itself. Symbolic links are not resolved here; the engine names a folder given through
+// a link by the folder it leads to.
 std::string AbsolutePath(std::string_view argument);
+// The usage problem of path arguments (what names them in the message: "FOLDER", "FILE",
+// "--folder"): an empty one ("" from an empty variable in a script) would silently mean
+// the current folder. Empty when every path is given.
+std::string EmptyPathProblem(const std::vector<std::string>& paths, std::string_view what);
 
 // Empty when path is a folder that can be listed; else why not ("no such folder",
 // "not a folder", "Permission denied" ...).
 std::string FolderProblem(const std::string& path);
 
-// Waits for a report's build started without waiting. The report's own wait looks every
-// 100 ms, which is most of the time a small folder takes from the command line.
+// Waits for a report's build started without waiting.
 void WaitForBuild(KVRProject& report);

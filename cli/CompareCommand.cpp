@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Diagnostics.h"
 #include "ExitCodes.h"
+#include "engine/DFSPosix.h"
 #include "HistoryListing.h"
 #include "Json.h"
 #include "OutputFile.h"
@@ -156,7 +157,9 @@ struct CompareRequest {
 
 std::string ReadRequest(const Arguments& args, CompareRequest& request) {
     if (args.Positionals().size() != 1) return "compare needs exactly one FOLDER";
-    request.folder = AbsolutePath(args.Positionals()[0]);
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FOLDER"); !problem.empty()) return problem;
+    // A folder named through a link is the folder it leads to, with that folder's history.
+    request.folder = ResolveFolderLink(AbsolutePath(args.Positionals()[0]));
     const int ways = (args.Has("latest") ? 1 : 0) + (args.Has("snapshot") ? 1 : 0) + (args.Has("folder") ? 1 : 0);
     if (ways != 1) return "say what to compare with: one of --latest, --snapshot=N, --folder=OTHER";
     if (args.Has("latest")) request.snapshot = 0;

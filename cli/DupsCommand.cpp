@@ -56,6 +56,7 @@ std::string SetSearchSettings(const Arguments& args) {
 
 std::string ReadRequest(const Arguments& args, DupsRequest& request) {
     if (args.Positionals().empty()) return "dups needs at least one FOLDER";
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FOLDER"); !problem.empty()) return problem;
     for (const std::string& folder : args.Positionals()) request.folders.push_back(AbsolutePath(folder));
     if (std::string problem = ReadOutputOptions(args, {"text", "json"}, request.out); !problem.empty()) return problem;
     return SetSearchSettings(args);
@@ -71,6 +72,13 @@ std::int64_t FileSize(const T4GROUP& group) {
     return group.files.empty() ? 0 : static_cast<std::int64_t>(group.files.front()->Size());
 }
 
+// A file with other names (hard links): those the search met, and how many it has in all.
+std::string OtherNamesText(const T4REC& file) {
+    std::string text = std::to_string(file.links) + " names of one file, deleting one frees nothing";
+    for (const std::string& name : file.otherNames) text += "; also " + PrintableName(name);
+    return text;
+}
+
 std::string DupsText(const KVRDuplicates& engine) {
     const bool content = engine.Options().content;
     std::string out;
@@ -80,7 +88,11 @@ std::string DupsText(const KVRDuplicates& engine) {
                std::to_string(group.count) + " files of " + FormatValue(valuekind::kSize, FileSize(group));
         if (content) out += "  checksum " + ChecksumText(group);
         out += "\n";
-        for (const T4REC* file : group.files) out += "  " + PrintableName(RecordPath(*file)) + "\n";
+        for (const T4REC* file : group.files) {
+            out += "  " + PrintableName(RecordPath(*file));
+            if (file->HasOtherNames()) out += "  (" + OtherNamesText(*file) + ")";
+            out += "\n";
+        }
     }
     const DProps& state = engine.State();
     out += (out.empty() ? "" : "\n") + std::to_string(state.GetInt64("files.found", 0)) + " " +
@@ -121,6 +133,27 @@ std::string DupsJson(const KVRDuplicates& engine) {
         json.BeginArray();
         for (const T4REC* file : group.files) json.String(RecordPath(*file));
         json.EndArray();
+        // Files that keep other names (hard links): deleting them frees nothing.
+        bool anyLinked = false;
+        for (const T4REC* file : group.files) anyLinked = anyLinked || file->HasOtherNames();
+        if (anyLinked) {
+            json.Key("linked");
+            json.BeginArray();
+            for (const T4REC* file : group.files) {
+                if (!file->HasOtherNames()) continue;
+                json.BeginObject();
+                json.Key("file");
+                json.String(RecordPath(*file));
+                json.Key("links");
+                json.Number(file->links);
+                json.Key("other_names");
+                json.BeginArray();
+                for (const std::string& name : file->otherNames) json.String(name);
+                json.EndArray();
+                json.EndObject();
+            }
+            json.EndArray();
+        }
         json.EndObject();
     }
     json.EndArray();

@@ -1,5 +1,6 @@
 #include "FolderOptionsFile.h"
 
+#include "core/FileLock.h"
 #include "core/FileUtil.h"
 #include "core/NameHash.h"
 #include "platform/AppFolders.h"
@@ -34,13 +35,6 @@ std::string FolderOptionsFile::Remember(const DProps& reportProps, std::int64_t 
     if (!appfolders::CreateFolderPath(dataFolder_)) return "cannot create " + dataFolder_;
 
     const std::string path = Path();
-    // An unreadable table must not be replaced by one holding this folder alone: the
-    // history of every other folder hangs on it.
-    std::string existing;
-    if (FileExists(path) && !ReadWholeFile(path, existing)) return "cannot read " + path;
-    PropsTable table;
-    LoadTable(path, table);
-
     DProps fresh;
     fresh.Put("signature", signature);
     fresh.PutInt64("files", files);
@@ -49,10 +43,16 @@ std::string FolderOptionsFile::Remember(const DProps& reportProps, std::int64_t 
     fresh.Put("path", reportProps.GetString("path"));
     fresh.CopyPrefixed(&reportProps, "drive.");
 
-    DProps& stored = table[SignatureHash(signature)];
-    // Entries the folder already has keep their first values; only missing ones are added.
-    for (int i = 0; i < fresh.Count(); ++i)
-        if (!stored.Has(fresh.NameAt(i))) stored.Put(fresh.NameAt(i), fresh.ValueAt(i));
-    if (!SaveTable(path, table)) return "cannot write " + path;
+    // Other runs (cron jobs of other folders) may write the table at the same time: the
+    // change is merged into the table as it is on disk, under the table's lock. An
+    // unreadable table is never replaced by one holding this folder alone: the history of
+    // every other folder hangs on it.
+    const bool written = UpdateTableFile(path, [&](PropsTable& table) {
+        DProps& stored = table[SignatureHash(signature)];
+        // Entries the folder already has keep their first values; only missing ones are added.
+        for (int i = 0; i < fresh.Count(); ++i)
+            if (!stored.Has(fresh.NameAt(i))) stored.Put(fresh.NameAt(i), fresh.ValueAt(i));
+    });
+    if (!written) return "cannot update " + path;
     return {};
 }

@@ -17,8 +17,9 @@ public:
     bool Lookup(std::string_view signature, DProps& record) const;
     // Stores what a completed scan knows of its folder, as the program does: "signature",
     // "files", "size", "time", "path" and the "drive." entries; values the table already
-    // holds for the folder stay. The table is read again just before it is written, so
-    // records another process added meanwhile are kept. Empty when done, else the reason.
+    // holds for the folder stay. The table is read again and written under its lock
+    // ("folders.options.lock"), so records other processes add at the same time are kept.
+    // Empty when done, else the reason.
     std::string Remember(const DProps& reportProps, std::int64_t files, std::int64_t size) const;
 
     std::string Path() const;

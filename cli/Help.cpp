@@ -40,6 +40,13 @@ const std::string_view kScanHelp =
     "Text lists every folder with its size, size on disk, files, newest modification\n"
     "and share of its parent, largest first, then the statistics categories.\n"
     "\n"
+    "Size is the bytes the files hold (\"du -b\"); size on disk is what they take on disk,\n"
+    "their allocated blocks (\"du -B1\"): sparse files count what they hold, symbolic\n"
+    "links their own blocks (often none), folders themselves nothing. A file with several\n"
+    "names (hard links) counts its bytes once in every folder that holds two or more of\n"
+    "them and once in the total; the file count counts names. Folders on other file\n"
+    "systems and symbolic links are not entered; folders of any depth are.\n"
+    "\n"
     "JSON: {\"path\", \"time\", \"status\", \"root\": NODE, \"stats\": [{\"key\", \"title\",\n"
     "\"level\", \"files\", \"size\", \"modified\"}]}; NODE is {\"name\", \"path\", \"size\",\n"
     "\"size_on_disk\", \"files\" (in its subtree), \"folders\" (direct subfolders),\n"
@@ -94,8 +101,13 @@ const std::string_view kDupsHelp =
     "  --output=FILE       write the result to FILE instead of standard output\n"
     "  --quiet             no progress line\n"
     "\n"
+    "Two names of one file (hard links) are never duplicates of each other: the file is\n"
+    "listed once, with its other names. A file with other names is marked, since\n"
+    "deleting one of its names frees no space.\n"
+    "\n"
     "JSON: {\"type\", \"files_processed\", \"files_found\", \"groups\": [{\"id\", \"name\",\n"
-    "\"size\" (of each file), \"count\", \"checksum\" (with content), \"files\": [path...]}]}.\n";
+    "\"size\" (of each file), \"count\", \"checksum\" (with content), \"files\": [path...],\n"
+    "\"linked\" (when a file has other names): [{\"file\", \"links\", \"other_names\"}]}]}.\n";
 
 const std::string_view kPropsHelp =
     "Usage: folvane-cli props FILE [--format=text|json]\n"

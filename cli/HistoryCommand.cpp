@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "Diagnostics.h"
 #include "ExitCodes.h"
+#include "engine/DFSPosix.h"
 #include "HistoryListing.h"
 #include "Json.h"
 #include "OutputFile.h"
@@ -63,9 +64,12 @@ std::string HistoryJson(const std::string& folder, const HistoryListing& listing
 
 int RunHistory(const Arguments& args, const CliContext& context) {
     if (args.Positionals().size() != 1) return BadUsage(kCommand, "history needs exactly one FOLDER");
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FOLDER"); !problem.empty())
+        return BadUsage(kCommand, problem);
     const auto format = CheckChoice(args.Has("format") ? args.Value("format") : "text", {"text", "json"});
     if (!format) return BadUsage(kCommand, "--format must be 'text' or 'json'");
-    const std::string folder = AbsolutePath(args.Positionals()[0]);
+    // A folder named through a link has the history of the folder it leads to.
+    const std::string folder = ResolveFolderLink(AbsolutePath(args.Positionals()[0]));
     if (std::string problem = FolderProblem(folder); !problem.empty())
         return Fail("cannot read the history of " + folder + ": " + problem);
 

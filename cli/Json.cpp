@@ -106,6 +106,7 @@ void JsonWriter::BeginObject() {
 void JsonWriter::EndObject() {
     out_ += '}';
     hasValue_.pop_back();
+    DrainWhenFull();
 }
 
 void JsonWriter::BeginArray() {
@@ -117,6 +118,7 @@ void JsonWriter::BeginArray() {
 void JsonWriter::EndArray() {
     out_ += ']';
     hasValue_.pop_back();
+    DrainWhenFull();
 }
 
 void JsonWriter::Key(std::string_view name) {
@@ -152,6 +154,17 @@ void JsonWriter::Time(FileTime time) {
     const std::string text = IsoLocalTime(time);
     if (text.empty()) Null();
     else String(text);
+}
+
+void JsonWriter::SetSink(std::function<void(std::string_view)> sink, std::size_t threshold) {
+    sink_ = std::move(sink);
+    threshold_ = threshold;
+}
+
+void JsonWriter::DrainWhenFull() {
+    if (!sink_ || out_.size() < threshold_) return;
+    sink_(out_);
+    out_.clear();
 }
 
 std::string JsonWriter::Finish() {

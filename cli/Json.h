@@ -4,6 +4,7 @@
 // "surrogate escape" convention of Python and others), so the output is always valid UTF-8
 // text and a reader that knows the convention gets the original bytes back.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,19 @@ public:
     // An ISO local time, or null for no time.
     void Time(FileTime time);
 
-    // The document with a final line end.
+    // The document with a final line end (only what was not yet handed to the sink).
     std::string Finish();
+
+    // Hands the text to sink whenever a container closes with at least threshold bytes
+    // waiting, so a large document never sits in memory whole.
+    void SetSink(std::function<void(std::string_view)> sink, std::size_t threshold = 64 * 1024);
 
 private:
     void BeforeValue();
+    void DrainWhenFull();
 
+    std::function<void(std::string_view)> sink_;
+    std::size_t threshold_ = 0;
     std::string out_;
     // One entry per open container: whether it holds a value yet.
     std::vector<bool> hasValue_;

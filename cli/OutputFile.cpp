@@ -65,6 +65,44 @@ std::string WriteOutput(const std::string& path, std::string_view bytes) {
     return WriteFileAtomically(path, bytes) ? std::string() : "cannot write the file";
 }
 
+OutputStream::~OutputStream() {
+    if (ownFd_ && fd_ >= 0) ::close(fd_);
+}
+
+std::string OutputStream::Open(const std::string& path) {
+    if (path.empty()) {
+        fd_ = STDOUT_FILENO;
+        return {};
+    }
+    if (IsSpecialFile(path)) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) return std::strerror(errno);
+        ownFd_ = true;
+        return {};
+    }
+    if (std::string problem = OutputProblem(path); !problem.empty()) return problem;
+    if (!file_.Open(path)) return "cannot write the file";
+    toFile_ = true;
+    return {};
+}
+
+void OutputStream::Write(std::string_view bytes) {
+    if (!problem_.empty()) return;
+    if (toFile_) {
+        if (!file_.Write(bytes)) problem_ = "cannot write the file";
+    } else if (fd_ >= 0) {
+        problem_ = WriteAll(fd_, bytes);
+    }
+}
+
+std::string OutputStream::Finish() {
+    if (toFile_ && problem_.empty() && !file_.Commit()) problem_ = "cannot write the file";
+    if (ownFd_ && fd_ >= 0 && ::close(fd_) != 0 && problem_.empty()) problem_ = std::strerror(errno);
+    ownFd_ = false;
+    fd_ = -1;
+    return problem_;
+}
+
 std::string ReadOutputOptions(const Arguments& args, std::initializer_list<std::string_view> formats,
                               OutputOptions& options) {
     if (args.Has("format")) {

@@ -1,5 +1,7 @@
 // folvane-cli props FILE: what the property readers find in a file.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -147,6 +149,8 @@ std::string PropertiesJson(const FileProperties& props) {
 int RunProps(const Arguments& args, const CliContext& context) {
     (void)context;
     if (args.Positionals().size() != 1) return BadUsage(kCommand, "props needs exactly one FILE");
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FILE"); !problem.empty())
+        return BadUsage(kCommand, problem);
     const auto format = CheckChoice(args.Has("format") ? args.Value("format") : "text", {"text", "json"});
     if (!format) return BadUsage(kCommand, "--format must be 'text' or 'json'");
     const std::string path = AbsolutePath(args.Positionals()[0]);
@@ -154,6 +158,10 @@ int RunProps(const Arguments& args, const CliContext& context) {
     if (::stat(path.c_str(), &st) != 0)
         return Fail("cannot read " + path + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno)));
     if (S_ISDIR(st.st_mode)) return Fail("cannot read " + path + ": a folder (props reads files)");
+    // A file that cannot be opened would read as one without properties.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Fail("cannot read " + path + ": " + std::strerror(errno));
+    ::close(fd);
 
     const FileProperties props = ReadProperties(path, st);
     const std::string text = *format == "json" ? PropertiesJson(props) : PropertiesText(props);

@@ -49,6 +49,7 @@ bool ParsePictureSize(const std::string& text, int& width, int& height) {
 // Fills request from the arguments; answers the usage problem, empty when there is none.
 std::string ReadRequest(const Arguments& args, ScanRequest& request) {
     if (args.Positionals().size() != 1) return "scan needs exactly one FOLDER";
+    if (std::string problem = EmptyPathProblem(args.Positionals(), "FOLDER"); !problem.empty()) return problem;
     request.folder = AbsolutePath(args.Positionals()[0]);
     if (args.Has("mode")) {
         auto mode = CheckChoice(args.Value("mode"), {"full", "background"});
@@ -68,7 +69,7 @@ std::string ReadRequest(const Arguments& args, ScanRequest& request) {
     request.depth = request.out.format == "json" || request.out.format == "svg" ? -1 : 1;
     if (args.Has("depth")) {
         auto depth = ParseWholeNumber(args.Value("depth"), 0, INT_MAX);
-        if (!depth) return "--depth must be a whole number, 0 or more";
+        if (!depth) return "--depth must be a whole number from 0 to " + std::to_string(INT_MAX);
         request.depth = static_cast<int>(*depth);
     }
     if (args.Has("size")) {
@@ -135,10 +136,10 @@ int RunScan(const Arguments& args, const CliContext& context) {
     // must not touch the history.
     const bool automaticSave = request.save && !request.permanent;
     props.PutLong("temp", automaticSave ? 0 : 1);
-    if (automaticSave) {
-        GlobalSettings().PutLong("history.type", 0);
-        GlobalSettings().PutLong("history.level", request.level);
-    }
+    HistoryPolicy policy = HistoryPolicy::FromSettings(GlobalSettings());
+    policy.automaticSaving = automaticSave;
+    policy.level = request.level;
+    report.SetHistoryPolicy(policy);
     // The progress runs against the file count of the folder's last scan, as in the program.
     const FolderOptionsFile folderOptions(context.dataFolder);
     DProps remembered;
@@ -172,7 +173,8 @@ int RunScan(const Arguments& args, const CliContext& context) {
     }
 
     ScanResult result;
-    result.path = request.folder;
+    // A folder named through a link is reported as the folder it leads to.
+    result.path = props.GetString("path", request.folder);
     result.time = props.GetInt64("time", 0);
     result.status = complete ? 1 : 0;
     result.root = root;
@@ -184,8 +186,21 @@ int RunScan(const Arguments& args, const CliContext& context) {
         result.statistics = &report.Statistics();
     }
 
-    const std::string text = Render(request, result);
-    if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
+    if (request.out.format == "json") {
+        // The whole tree can be large: it goes out as it is written.
+        OutputStream out;
+        std::string problem = out.Open(request.out.output);
+        if (problem.empty()) {
+            WriteScanJson(result, [&out](std::string_view piece) { out.Write(piece); });
+            problem = out.Finish();
+        }
+        if (!problem.empty())
+            return Fail("cannot write " + (request.out.output.empty() ? std::string("the result") : request.out.output) +
+                        ": " + problem);
+    } else {
+        const std::string text = Render(request, result);
+        if (std::string problem = WriteFailure(request.out.output, text); !problem.empty()) return Fail(problem);
+    }
     if (!saveProblem.empty()) return Fail(saveProblem);
     return exitcode::kDone;
 }

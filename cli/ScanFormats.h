@@ -1,6 +1,8 @@
 #pragma once
 // The four outputs of `scan`.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "ScanTree.h"
 
@@ -10,6 +12,8 @@
 std::string ScanText(const ScanResult& result);
 // One JSON object (see `folvane-cli scan --help`).
 std::string ScanJson(const ScanResult& result);
+// The same handed to sink piece by piece, so a large tree is never held as one text.
+void WriteScanJson(const ScanResult& result, const std::function<void(std::string_view)>& sink);
 // A whole page as the program exports it: the folder tree, then the statistics table.
 std::string ScanHtml(const ScanResult& result);
 // The treemap of the report, width × height pixels, folders to result.depth levels (all

@@ -33,7 +33,8 @@ std::string SizeText(std::int64_t size) { return FormatValue(valuekind::kSize, s
 
 void AddFolder(const DItem& item, int level, ExportItem parent, const ScanResult& result, MemoryExportTree& tree,
                FolderCells& cells) {
-    const EntryRecord* record = item.Record();
+    const EntryTotals totals = item.Totals();
+    const EntryTotals* record = item.HasRecord() ? &totals : nullptr;
     std::string name = WithReplacementCharacters(ItemTitle(item, result));
     if (const std::string error = ItemError(item); !error.empty()) name += " [" + error + "]";
     const ExportItem handle = tree.AddItem(parent, name, &item);

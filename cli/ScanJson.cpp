@@ -4,7 +4,8 @@
 namespace {
 
 void WriteNode(JsonWriter& json, const DItem& item, int level, const ScanResult& result) {
-    const EntryRecord* record = item.Record();
+    const EntryTotals totals = item.Totals();
+    const EntryTotals* record = item.HasRecord() ? &totals : nullptr;
     const bool ownFiles = IsOwnFilesItem(item);
     json.BeginObject();
     json.Key("name");
@@ -45,7 +46,14 @@ void WriteNode(JsonWriter& json, const DItem& item, int level, const ScanResult&
 }  // namespace
 
 std::string ScanJson(const ScanResult& result) {
+    std::string text;
+    WriteScanJson(result, [&text](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+void WriteScanJson(const ScanResult& result, const std::function<void(std::string_view)>& sink) {
     JsonWriter json;
+    json.SetSink(sink);
     json.BeginObject();
     json.Key("path");
     json.String(result.path);
@@ -77,5 +85,5 @@ std::string ScanJson(const ScanResult& result) {
         json.EndArray();
     }
     json.EndObject();
-    return json.Finish();
+    sink(json.Finish());
 }

@@ -10,7 +10,8 @@ std::string SizeText(std::int64_t size) { return FormatValue(valuekind::kSize, s
 std::string ShareText(double share) { return FormatNumber(share, 1) + "%"; }
 
 void AddFolderRows(const DItem& item, int level, const ScanResult& result, TextTable& table) {
-    const EntryRecord* record = item.Record();
+    const EntryTotals totals = item.Totals();
+    const EntryTotals* record = item.HasRecord() ? &totals : nullptr;
     std::string name = std::string(static_cast<std::size_t>(level) * 2, ' ') + PrintableName(ItemTitle(item, result));
     if (const std::string error = ItemError(item); !error.empty()) name += "  [" + error + "]";
     table.AddRow({SizeText(record ? static_cast<std::int64_t>(record->size) : 0),
@@ -35,7 +36,8 @@ std::string StatisticsText(const ScanResult& result) {
 }  // namespace
 
 std::string ScanText(const ScanResult& result) {
-    const EntryRecord* record = result.root->Record();
+    const EntryTotals totals = result.root->Totals();
+    const EntryTotals* record = result.root->HasRecord() ? &totals : nullptr;
     const std::int64_t size = record ? static_cast<std::int64_t>(record->size) : 0;
     std::string out;
     out += "Folder    " + PrintableName(result.path) + "\n";

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::uint64_t SizeOf(const DItem* item) { return item->HasRecord() ? item->Record()->size : 0; }
+std::uint64_t SizeOf(const DItem* item) { return item->Totals().size; }
 
 void CollectCategories(const DItem* node, int level, std::vector<CategoryRow>& rows) {
     for (const DItem* child = node->FirstChild(); child; child = child->Next()) {

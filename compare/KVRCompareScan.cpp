@@ -23,6 +23,8 @@ bool KVRCompareScan::Setup(std::string_view folder, std::int64_t expectedFiles, 
     if (IsRunning()) return false;
     std::string path(folder);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // A folder named through a link is the folder it leads to.
+    path = ResolveFolderLink(path);
     props_.Clear();
     props_.Put("path", path);
     if (expectedFiles > 0) props_.PutDouble("range", static_cast<double>(expectedFiles) * 1.05, "%.5f");
@@ -56,9 +58,9 @@ bool KVRCompareScan::Process() {
     const std::string path = props_.GetString("path");
     props_.PutInt64("time", CurrentLocalFileTime());
     auto root = std::make_unique<DItem>("/.");
-    root->EnsureRecord();
+    root->SetTotals({});
     root->props.Put("path", path);
-    root->props.Put("name", "");
+    root->UseTreeNames();
 
     ReportScanSettings settings;
     settings.path = path;
@@ -73,10 +75,13 @@ bool KVRCompareScan::Process() {
         return false;
     }
     auto stopRequested = [this] { return cancelRequested_.load() || IsStopping(); };
-    while (scan.IsRunning()) {
-        if (stopRequested()) scan.Break();
+    // Wakes when the scan ends or a stop is asked for, and at every progress interval.
+    const int intervalMs = static_cast<int>(kProgressInterval.count());
+    while (!ThreadSignal().WaitUntil([&] { return !scan.IsRunning() || stopRequested(); }, intervalMs))
         ReportProgress(false);
-        DThread::Wait(5, 1);
+    if (stopRequested()) {
+        scan.Break();
+        ThreadSignal().WaitUntil([&] { return !scan.IsRunning(); });
     }
     const bool stopped = stopRequested();
     scan.Finish(*root, nullptr, stopped);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compare/ChildIndex.h"
+#include "core/TextUtil.h"
 #include "compare/CompareResult.h"
 #include "engine/FolderTotals.h"
 
@@ -57,15 +58,11 @@ void MarkBelowChanged(DItem* item) {
     }
 }
 
-std::string JoinRelative(const std::string& base, const std::string& name) {
-    return base.empty() ? name : base + "/" + name;
-}
-
 // "base" of a result item: the relative path of its parent, built from the result tree, so
 // items from either side agree whatever folders the two trees were scanned from.
 std::string RelativeBaseOf(const DItem* parent) {
     if (!parent || !parent->Parent()) return {};
-    return JoinRelative(parent->props.GetString("base"), parent->props.GetString("name"));
+    return JoinPath(parent->props.GetString("base"), parent->props.GetString("name"));
 }
 
 void CopyError(const DItem& from, DItem& to) {
@@ -80,7 +77,7 @@ DItem* NewResultItem(DItem* parent, const DItem& folder, bool baseSide) {
     // The root is a free item owned by the caller of Compare.
     DItem* item = parent ? DItem::Create(parent, folder.name) : new DItem(".");
     if (!item) return nullptr;
-    if (folder.HasRecord()) item->SetRecord(*folder.Record());
+    if (folder.HasRecord()) item->SetTotals(folder.Totals());
     else item->DropRecord();
     item->props.Put("name", parent ? folder.name : folder.props.GetString("name"));
     item->props.Put("base", RelativeBaseOf(parent));

@@ -55,21 +55,57 @@ static mode_t CurrentUmask() {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text) {
+    AtomicFileWriter writer;
+    return writer.Open(path) && writer.Write(text) && writer.Commit();
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(const std::string& path) {
+    Abandon();
+    failed_ = false;
     if (path.empty()) return false;
     // A short temporary name beside the target, so names close to the length limit still work.
-    size_t slash = path.rfind('/');
+    const size_t slash = path.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".fv-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     // Keep the permissions of the file being replaced; a new file gets what open() would give.
     struct stat st {};
     mode_t mode = 0666 & ~CurrentUmask();
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    path_ = path;
+    temp_ = temp;
+    fd_ = fd;
+    if (::fchmod(fd, mode) != 0) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view text) {
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, text)) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), path_.c_str()) == 0;
+    if (!ok) ::unlink(temp_.c_str());
+    temp_.clear();
     return ok;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    fd_ = -1;
+    temp_.clear();
 }
 
 bool AppendToFile(const std::string& path, std::string_view text) {

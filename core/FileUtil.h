@@ -12,6 +12,29 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // earlier file is then untouched). A file that is a symbolic link is replaced, not followed.
 bool WriteFileAtomically(const std::string& path, std::string_view text);
 
+// The same for text written piece by piece: Open makes a temporary file beside path, Write
+// appends, Commit puts it in place of path. A writer that is not committed (a failure, or
+// destroyed early) removes its temporary file and leaves path untouched.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(const std::string& path);
+    bool Write(std::string_view text);
+    bool Commit();
+
+private:
+    void Abandon();
+
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
 // Appends text to the file (created when missing); false when anything failed.
 bool AppendToFile(const std::string& path, std::string_view text);
 

@@ -30,9 +30,13 @@ std::uint32_t NameHash(std::string_view text) {
 }
 
 std::uint32_t SignatureHash(std::string_view signature) {
+    // "/" becomes "\" as the stored keys have it. A "\" that is part of a name becomes "/"
+    // (which no name holds), so the folder "a\b" never shares the key of "a/b".
     std::string normalized(signature);
-    for (char& c : normalized)
+    for (char& c : normalized) {
         if (c == '/') c = '\\';
+        else if (c == '\\') c = '/';
+    }
     if (normalized.empty() || normalized.back() != '\\') normalized += '\\';
     return NameHash(normalized);
 }

@@ -10,6 +10,8 @@
 std::uint32_t NameHash(std::string_view text);
 
 // The descriptor of a folder signature: the hash over the signature with "/" turned into
-// "\" and a trailing "\" added when missing, as eight upper-case hexadecimal digits.
+// "\" and a trailing "\" added when missing, as eight upper-case hexadecimal digits. A "\"
+// in the signature (part of a folder's name) is turned into "/", so it never reads as a
+// separator: every signature without "\" keeps its descriptor, and "a\b" differs from "a/b".
 std::uint32_t SignatureHash(std::string_view signature);
 std::string SignatureDescriptor(std::string_view signature);

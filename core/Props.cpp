@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "FileUtil.h"
+#include "TextUtil.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ bool NamesEqualFolded(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     return true;
-}
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 std::string FormatDouble(const char* format, double value) {

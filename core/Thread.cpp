@@ -36,19 +36,62 @@ void SleepMs(int ms) {
 // ---------------------------------------------------------------------------------------
 // DThread
 
+// ---------------------------------------------------------------------------------------
+// WaitSignal
+
+void WaitSignal::Raise() {
+    {
+        std::lock_guard guard(mutex_);
+        ++epoch_;
+    }
+    raised_.notify_all();
+}
+
+bool WaitSignal::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const bool limited = timeoutMs >= 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    // The interface thread dispatches its messages every few milliseconds while it waits.
+    constexpr auto kPumpSlice = std::chrono::milliseconds(5);
+    const bool pumping = IsPumpThread();
+    for (;;) {
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard guard(mutex_);
+            seen = epoch_;
+        }
+        // Read after the epoch: a change made from here on raises the epoch past seen.
+        if (done()) return true;
+        if (limited && Clock::now() >= deadline) return false;
+        if (pumping) PumpOneMessage();
+        std::unique_lock lock(mutex_);
+        auto raised = [&] { return epoch_ != seen; };
+        if (pumping) {
+            Clock::time_point until = Clock::now() + kPumpSlice;
+            if (limited && deadline < until) until = deadline;
+            raised_.wait_until(lock, until, raised);
+        } else if (limited) {
+            raised_.wait_until(lock, deadline, raised);
+        } else {
+            raised_.wait(lock, raised);
+        }
+    }
+}
+
+WaitSignal& ThreadSignal() {
+    static WaitSignal* signal = new WaitSignal;  // never destroyed: threads may end at exit
+    return *signal;
+}
+
+// ---------------------------------------------------------------------------------------
+// DThread
+
 DThread::~DThread() {
     BreakThread();
-    if (!IsCallerOwnThread()) {
-        while (running_.load()) Wait(5, 1);
-    }
+    WaitUntilFinished();
     std::lock_guard guard(handleMutex_);
-    if (!handle_.joinable()) return;
     // Only an object deleted by its own worker lands here with the worker still alive.
-    if (handle_.get_id() == std::this_thread::get_id()) {
-        handle_.detach();
-    } else {
-        handle_.join();
-    }
+    if (handle_.joinable()) handle_.detach();
 }
 
 void DThread::StopAndWait() {
@@ -58,7 +101,17 @@ void DThread::StopAndWait() {
 
 void DThread::WaitUntilFinished() {
     if (IsCallerOwnThread()) return;
-    while (running_.load()) Wait(5, 1);
+    if (!IsPumpThread()) {
+        // A worker simply joins the run's system thread.
+        std::thread finished;
+        {
+            std::lock_guard guard(handleMutex_);
+            if (handle_.joinable() && handle_.get_id() != std::this_thread::get_id()) finished = std::move(handle_);
+        }
+        if (finished.joinable()) finished.join();
+    }
+    // Another waiter may have taken the system thread; the run still announces its end.
+    ThreadSignal().WaitUntil([this] { return !running_.load(); });
     ReleaseFinishedThread();
 }
 
@@ -92,6 +145,7 @@ int DThread::Run() {
     // The last touch of the object: from here on it may be restarted or destroyed.
     running_.store(false);
     runningHere = outer;
+    ThreadSignal().Raise();
     return result;
 }
 
@@ -129,6 +183,8 @@ void DThread::Break() {
 void DThread::BreakThread() {
     if (!running_.load()) return;
     stopping_.store(true);
+    // Whoever waits for this object (its own run included) re-checks now.
+    ThreadSignal().Raise();
     // Lets a Process unit that holds the lock finish before the caller goes on.
     { DAutoLock guard(lock_); }
     threadId_.store(0);
@@ -273,9 +329,7 @@ void DThreadPool::StopAll(bool cleanup) {
         std::vector<DThread*> threads;
         for (const TaskEntry& entry : tasks_) threads.push_back(entry.thread);
         for (DThread* thread : threads) thread->Break();
-        for (DThread* thread : threads) {
-            while (thread->IsRunning()) Wait(1, 1);
-        }
+        for (DThread* thread : threads) ThreadSignal().WaitUntil([thread] { return !thread->IsRunning(); });
     }
     if (cleanup) Cleanup();
 }
@@ -350,9 +404,31 @@ void DThreadPool::StartMore() {
 
 bool DThreadPool::Process() {
     const bool more = Limit() > 0 ? ProcessBounded() : ProcessUnbounded();
-    // Polling, not spinning: the pool's thread only watches the others.
-    if (more) Wait(1, 1);
+    // The pool's thread only watches the others: it sleeps until one of them ends. (A call
+    // from elsewhere only takes stock.)
+    if (more && IsCallerOwnThread()) ThreadSignal().WaitUntil([this] { return IsStopping() || SomethingToDo(); });
     return more;
+}
+
+bool DThreadPool::SomethingToDo() const {
+    DAutoLock guard(poolLock_);
+    if (limit_ > 0) {
+        int running = 0;
+        bool waiting = false;
+        for (const ActiveEntry& entry : active_) {
+            if (entry.state == StartState::NotStarted) {
+                waiting = true;
+            } else if (entry.thread->IsRunning()) {
+                ++running;
+            } else {
+                return true;  // finished: to be collected
+            }
+        }
+        return waiting && running < limit_;
+    }
+    for (const TaskEntry& entry : tasks_)
+        if (entry.thread->StartCount() > 0 && !entry.thread->IsRunning()) return true;
+    return stopWhenEmpty_ && tasks_.empty();
 }
 
 bool DThreadPool::ProcessBounded() {

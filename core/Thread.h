@@ -11,7 +11,9 @@
 // its overrides. Every subclass that overrides Initialize, Process or Finalize therefore
 // calls StopAndWait() first thing in its own destructor.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,6 +23,27 @@
 #include "Command.h"
 #include "Lock.h"
 #include "Props.h"
+
+// The one way threads of the engine wait for each other. Whoever changes state that others
+// may wait for (a worker that ends or is asked to stop, a history whose save was filed ...)
+// raises the signal; a waiter states its condition and re-checks it whenever the signal
+// rises. A worker blocks in the kernel; the interface thread (the pump thread) never blocks:
+// it waits in short slices and dispatches its messages between them.
+class WaitSignal {
+public:
+    void Raise();
+    // Waits until done() answers true; false when timeoutMs (>= 0) passed first. done() is
+    // called without any lock of the signal held.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs = -1);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable raised_;
+    std::uint64_t epoch_ = 0;
+};
+
+// The process-wide signal every DThread raises when its run ends and when it is broken.
+WaitSignal& ThreadSignal();
 
 // Root of every thread object.
 class Thread {
@@ -79,6 +102,9 @@ public:
     unsigned StartCount() const { return starts_.load(); }
     // Releases the system thread of a finished run; does nothing while running.
     void ReleaseFinishedThread();
+    // Waits until the run has ended (joining its system thread); at once when nothing runs
+    // or when called on the object's own thread.
+    void WaitUntilFinished();
     // The lock that serialises Start and Break with Process.
     DLock& LockObject() { return lock_; }
 
@@ -95,11 +121,10 @@ protected:
     virtual void OnStart() {}
     // What Break does for this object's own thread, without any override's extras.
     void BreakThread();
-    // Waits until the run has ended and releases the system thread.
-    void WaitUntilFinished();
+    // True on the thread this object's run executes on.
+    bool IsCallerOwnThread() const;
 
 private:
-    bool IsCallerOwnThread() const;
     void ApplyNameToCallingThread();
 
     DLock lock_;
@@ -198,6 +223,8 @@ private:
 
     bool ProcessBounded();
     bool ProcessUnbounded();
+    // Whether the pool's thread has work: a thread ended, or room for one more to start.
+    bool SomethingToDo() const;
     void StartMore();
 
     mutable DLock poolLock_;  // guards everything below

@@ -32,6 +32,24 @@ void SortByContent(XLFVEC& records, const DupsOptions& options) {
     });
 }
 
+XLFVEC CollapseNamesOfOneFile(const XLFVEC& sorted, const DupsOptions& options) {
+    XLFVEC kept;
+    kept.reserve(sorted.size());
+    std::size_t runStart = 0;  // in kept
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        T4REC* record = sorted[i];
+        if (i == 0 || !SameKeyAndCriteria(*sorted[i - 1], *record, options)) runStart = kept.size();
+        T4REC* sameFile = nullptr;
+        if (record->links > 1 && record->inode != 0) {
+            for (std::size_t k = runStart; k < kept.size() && !sameFile; ++k)
+                if (kept[k]->device == record->device && kept[k]->inode == record->inode) sameFile = kept[k];
+        }
+        if (sameFile) sameFile->otherNames.push_back(RecordPath(*record));
+        else kept.push_back(record);
+    }
+    return kept;
+}
+
 void DupsResults::Clear() {
     folders.clear();
     groups.clear();

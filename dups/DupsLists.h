@@ -30,6 +30,11 @@ struct DupsResults {
     void Clear();
 };
 
+// Two names of one file (same device and inode) are never duplicates of each other: in
+// every run of records with equal keys (sorted by SortByKey) the first name of a file
+// stays, the later names go into its otherNames and out of the answer.
+XLFVEC CollapseNamesOfOneFile(const XLFVEC& sorted, const DupsOptions& options);
+
 // Walks the sorted candidates and moves a copy of every record that equals its neighbour
 // into results.duplicates (the copy takes the name and the entry).
 void BuildDuplicateList(const XLFVEC& sorted, const DupsOptions& options, DupsResults& results);

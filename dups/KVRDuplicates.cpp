@@ -114,6 +114,8 @@ void KVRDuplicates::FindDuplicates() {
     XLFVEC candidates;
     for (T4REC& file : root_.Files()) candidates.push_back(&file);
     SortByKey(candidates, options_);
+    // Hard links of one file are one file: deleting "a copy" would free nothing.
+    candidates = CollapseNamesOfOneFile(candidates, options_);
     if (options_.content && !Stopped()) candidates = CheckContent(candidates);
     if (!Stopped()) BuildLists(candidates);
 }

@@ -5,7 +5,9 @@
 // modification time, name and content ("dups.opt.*"); empty files and system folders can
 // be left out ("dups.exc.*"). With all five criteria the result is "duplicate" files,
 // otherwise "similar" files. Content is compared by an XXH3-128 hash of the whole file.
-// The search only reads: it never changes or deletes a file.
+// Two names of one file (hard links) are never duplicates of each other: the file is one
+// entry, which lists its other names (T4REC::otherNames, HasOtherNames). The search only
+// reads: it never changes or deletes a file.
 //
 // Inputs, in the property list (State()) before a search:
 //   "path"       the folders, joined with "|" (or SetSearchFolders, for names holding "|")

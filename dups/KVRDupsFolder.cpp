@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Log.h"
+#include "core/TextUtil.h"
 #include "dups/GroupingKey.h"
 #include "dups/SearchFolders.h"
 #include "stats/KVRStats.h"
@@ -105,7 +106,7 @@ void KVRDupsFolder::ListFolder(const std::string& path, T4REC& record) {
     // finder serves every folder.
     const std::size_t endOfChildren = folders_.size();
     for (std::size_t i = firstChild; i < endOfChildren && !Stopped(); ++i)
-        ListFolder(JoinRecordPath(path, folders_[i].name), folders_[i]);
+        ListFolder(JoinPath(path, folders_[i].name), folders_[i]);
 }
 
 void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::uint64_t)>& sizeWanted) {
@@ -122,6 +123,10 @@ void KVRDupsFolder::ListKeyedFiles(T4REC& folder, const std::function<bool(std::
             file.entry->ZeroTail();
             file.parent = &folder;
             file.name = entry->name;
+            const FileIdentity identity = find->LastIdentity();
+            file.device = identity.device;
+            file.inode = identity.inode;
+            file.links = identity.links;
             ++filesSeen_;
         }
         if (++ticks_ % kEntriesPerTick == 0) Tick();

@@ -63,6 +63,17 @@ public:
     // Files of the duplicate list: the group they belong to.
     T4GROUP* group = nullptr;
 
+    // Files: which file the name belongs to (0 when unknown) and how many names it has. Two
+    // names of one file (hard links) are one candidate: the first name met stands for it,
+    // the others are listed here (full paths). A file with more names than these has names
+    // outside the searched folders.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t links = 1;
+    std::vector<std::string> otherNames;
+    // Whether deleting this name frees no space (the file keeps other names).
+    bool HasOtherNames() const { return links > 1; }
+
     bool IsFolder() const { return !entry; }
     std::uint64_t Size() const { return entry ? entry->size : 0; }
     std::uint32_t ShownChecksum() const { return entry ? static_cast<std::uint32_t>(entry->tail[0]) : 0; }
@@ -91,5 +102,4 @@ struct T4GROUP {
 std::string RecordPath(const T4REC& record);
 // The path of a file's folder (its parent's path); empty for a record without parent.
 std::string FolderPath(const T4REC& file);
-// folder + "/" + name, without doubling a "/" the folder already ends with.
-std::string JoinRecordPath(const std::string& folder, const std::string& name);
+

@@ -6,19 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/FileTime.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
+#include "core/TextUtil.h"
 #include "engine/DFindPosix.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Trash.h"
 
 namespace {
 
-constexpr unsigned kEntryStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+constexpr unsigned kEntryStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME |
+                                     STATX_BTIME | STATX_BLOCKS | STATX_INO | STATX_NLINK;
 
 struct timespec ToTimespec(const struct statx_timestamp& stamp) {
     struct timespec out {};
@@ -47,13 +49,14 @@ std::string_view LastComponent(std::string_view path) {
 }
 
 // path and subPath joined by one "/", then one trailing "/" removed ("/" itself stays).
-std::string JoinPath(std::string_view path, std::string_view subPath) {
-    std::string full(path);
-    if (!subPath.empty()) {
-        while (full.size() > 1 && full.back() == '/') full.pop_back();
+std::string EntryPath(std::string_view path, std::string_view subPath) {
+    std::string full;
+    if (subPath.empty()) {
+        full = path;
+    } else {
+        while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
         while (!subPath.empty() && subPath.front() == '/') subPath.remove_prefix(1);
-        if (full.empty() || full.back() != '/') full += '/';
-        full += subPath;
+        full = path.empty() ? "/" + std::string(subPath) : JoinPath(path, subPath);
     }
     if (full.size() > 1 && full.back() == '/') full.pop_back();
     return full;
@@ -100,6 +103,18 @@ std::string DecodePercentEscapes(std::string_view text) {
 
 }  // namespace
 
+std::string ResolveFolderLink(const std::string& path) {
+    struct stat own {};
+    struct stat target {};
+    if (path.empty() || ::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return path;
+    if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string folder(resolved);
+    std::free(resolved);
+    return folder;
+}
+
 bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
     struct statx sx;  // the kernel fills every field it reports on
     if (::statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &sx) != 0) return false;
@@ -111,6 +126,11 @@ bool ReadDirEntryData(int dirFd, const char* path, DirEntryData& out) {
     out.born = out.hasBirthTime ? ToTimespec(sx.stx_btime) : timespec{};
     out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.mountPoint = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    out.hasBlocks = (sx.stx_mask & STATX_BLOCKS) != 0;
+    out.blocks = out.hasBlocks ? sx.stx_blocks : 0;
+    out.blockSize = sx.stx_blksize;
+    out.inode = (sx.stx_mask & STATX_INO) ? sx.stx_ino : 0;
+    out.links = (sx.stx_mask & STATX_NLINK) && sx.stx_nlink > 0 ? sx.stx_nlink : 1;
     return true;
 }
 
@@ -124,7 +144,9 @@ void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_
     record.type = isReparse ? kEntryReparse : isFolder ? kEntryFolder : kEntryFile;
     record.present = 1;
     record.size = isFolder ? 0 : entry.size;
-    record.sizeOnDisk = SizeOnDisk(record.size, cluster);
+    if (isFolder) record.sizeOnDisk = 0;
+    else if (entry.hasBlocks) record.sizeOnDisk = static_cast<std::int64_t>(entry.blocks * 512);
+    else record.sizeOnDisk = SizeOnDisk(record.size, entry.blockSize > 0 ? entry.blockSize : cluster);
     record.created = LocalFileTimeFromTimespec(entry.hasBirthTime ? entry.born : entry.changed);
     record.modified = LocalFileTimeFromTimespec(entry.modified);
     if (record.modified == 0) record.modified = record.created;
@@ -349,7 +371,7 @@ void DFSPosix::CloseFile(FileHandle& handle) {
 }
 
 int DFSPosix::PathType(const std::string& path, std::string_view subPath, EntryRecord* record) {
-    const std::string full = JoinPath(path, subPath);
+    const std::string full = EntryPath(path, subPath);
     DirEntryData entry;
     if (full.empty() || !ReadDirEntryData(AT_FDCWD, full.c_str(), entry)) {
         if (record) record->Clear();

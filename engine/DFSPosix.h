@@ -10,6 +10,12 @@
 // has no write permission; directory (0x10) for folders and mount points; reparse point
 // (0x400) for links and mount points. Nothing else is set.
 //
+// Size on disk is what the entry takes on disk: its allocated blocks (st_blocks x 512), for
+// files and symbolic links alike, so sparse files count what they hold and links that keep
+// their target inside the inode count 0. Where a file system reports no blocks, the size is
+// rounded up to its block size, or to the "cluster" setting when it gives none either.
+// Folders and mount points count 0.
+//
 // Times: local time in 100 ns units since 1601; created is the birth time where the file
 // system keeps one, else the status change time.
 //
@@ -57,8 +63,13 @@ public:
 };
 
 // The record of one entry as every POSIX piece fills it (the finder uses it directly when
-// it has no file system).
+// it has no file system). cluster rounds the size when the entry tells neither its blocks
+// nor its file system's block size.
 void FillEntryRecord(EntryRecord& record, const DirEntryData& entry, std::int64_t cluster);
+
+// The folder a path names: for a symbolic link that leads to a folder, that folder's real
+// path (links resolved all the way); for anything else the path itself.
+std::string ResolveFolderLink(const std::string& path);
 
 // Reads the entry at path (relative to dirFd, or AT_FDCWD) without following a final link.
 // False with errno set when it cannot be read.

@@ -23,6 +23,7 @@
 
 #include "core/Props.h"
 #include "model/EntryRecord.h"
+#include "model/FileErrors.h"
 
 class DFindFile;
 
@@ -59,46 +60,6 @@ enum FindTypeMask : int {
     kFindAll = 7,
 };
 
-// Error codes the engine passes around (see the header comment).
-enum FileErrorCode : int {
-    kErrorInvalidFunction = 1,
-    kErrorFileNotFound = 2,
-    kErrorPathNotFound = 3,
-    kErrorCannotOpen = 4,
-    kErrorAccessDenied = 5,
-    kErrorInvalidHandle = 6,
-    kErrorNotEnoughMemory = 8,
-    kErrorNotSameDevice = 17,
-    kErrorWriteProtected = 19,
-    kErrorNotReady = 21,
-    kErrorSharingViolation = 32,
-    kErrorDiskFull = 39,
-    kErrorNotSupported = 50,
-    kErrorNetworkPathNotFound = 53,
-    kErrorFileExists = 80,
-    kErrorCannotMake = 82,
-    kErrorBrokenPipe = 109,
-    kErrorNameTooLong = 111,
-    kErrorNotEnoughSpace = 112,
-    kErrorInvalidName = 123,
-    kErrorDirNotEmpty = 145,
-    kErrorAlreadyExists = 183,
-    kErrorDeviceIo = 1117,
-    kErrorCannotResolveName = 1921,
-};
-
-// What a failed call was about when ENOENT came back: a missing file ("2") or a missing
-// folder on the way ("3").
-enum class ErrnoSubject { File, Path };
-
-// The error code for an errno value. Values without a match keep their own number, except
-// those that would read as a different failure (errno 5, EIO, is not "access denied").
-int ErrorCodeFromErrno(int error, ErrnoSubject subject);
-
-// The message of an error code; any code without one gives its decimal number; 0 gives the
-// empty text. With withCode, "  (<code>)" follows the message.
-std::string ErrorCodeText(int code, bool withCode);
-
 // What the platform tells about one directory entry; FillEntry turns it into a record.
 // The name is only borrowed for the call.
 struct DirEntryData {
@@ -111,6 +72,23 @@ struct DirEntryData {
     bool hasBirthTime = false;
     dev_t device = 0;         // the file system the entry lives on
     bool mountPoint = false;  // a folder where another file system (or a bind mount) starts
+    // What the entry takes on disk: 512-byte blocks, when the file system says
+    // (hasBlocks); else its block size (0: unknown) rounds the size up instead.
+    std::uint64_t blocks = 0;
+    bool hasBlocks = false;
+    std::uint32_t blockSize = 0;
+    // The file behind the name, and how many names it has (hard links).
+    std::uint64_t inode = 0;
+    std::uint32_t links = 1;
+};
+
+// Which file a listed entry is: two entries with the same device and inode are two names
+// of one file (hard links). links is the number of names the file has.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t links = 1;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 class DFileSystem {
@@ -215,6 +193,9 @@ public:
     virtual const EntryRecord& First();
     virtual const EntryRecord& Next();
     virtual void Close();
+    // The identity of the entry First or Next answered last; unknown (all 0, one link) when
+    // the finder cannot tell.
+    virtual FileIdentity LastIdentity() const { return {}; }
 
     const std::string& Error() const { return error_; }
     DProps& Props() { return props_; }

@@ -25,6 +25,42 @@ struct RawDirent {
     char name[1];
 };
 
+// Paths longer than this are opened in steps (the system refuses paths of PATH_MAX bytes).
+constexpr size_t kPathStep = 2048;
+
+// Opens a folder for listing, never through a final link. A long path is opened piece by
+// piece, each piece relative to the folder the one before opened.
+int OpenFolder(const std::string& path) {
+    constexpr int kListing = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (path.size() <= kPathStep) return ::open(path.c_str(), kListing);
+    int dir = AT_FDCWD;
+    size_t start = 0;
+    while (path.size() - start > kPathStep) {
+        const size_t cut = path.rfind('/', start + kPathStep);
+        if (cut == std::string::npos || cut <= start) {
+            if (dir != AT_FDCWD) ::close(dir);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const std::string piece = path.substr(start, cut - start);
+        // O_PATH: passing through a folder needs the right to search it, not to read it.
+        const int next = ::openat(dir, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        if (dir != AT_FDCWD) ::close(dir);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        dir = next;
+        start = cut + 1;
+    }
+    const int fd = ::openat(dir, path.c_str() + start, kListing);
+    const int error = errno;
+    if (dir != AT_FDCWD) ::close(dir);
+    errno = error;
+    return fd;
+}
+
 bool MatchesEverything(std::string_view mask) { return mask.empty() || mask == "*" || mask == "*.*"; }
 
 bool IsDotOrDotDot(const char* name) {
@@ -96,7 +132,7 @@ void DFindPosix::Close() {
 bool DFindPosix::ReadNames(const std::string& path) {
     // The folder itself is never reached through a link: a scanned path that was replaced
     // by a link meanwhile fails instead of leading elsewhere.
-    dirFd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    dirFd_ = OpenFolder(path);
     if (dirFd_ < 0) return false;
     dirDevice_.reset();
     if (buffer_.size() != kReadBufferSize) buffer_.resize(kReadBufferSize);
@@ -157,6 +193,7 @@ const EntryRecord& DFindPosix::Advance() {
         if (fileSystem_) fileSystem_->FillEntry(record_, &entry);
         else FillEntryRecord(record_, entry, cluster_);
         if (!(TypeMaskBit(record_) & typeMask_)) continue;
+        identity_ = FileIdentity{static_cast<std::uint64_t>(entry.device), entry.inode, entry.links};
         return record_;
     }
     return Finish(0);
@@ -164,6 +201,7 @@ const EntryRecord& DFindPosix::Advance() {
 
 const EntryRecord& DFindPosix::Finish(int errorCode) {
     error_ = errorCode ? std::to_string(errorCode) : std::string{};
+    identity_ = {};
     if (dirFd_ >= 0) ::close(dirFd_);
     dirFd_ = -1;
     names_.clear();

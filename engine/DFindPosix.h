@@ -6,6 +6,9 @@
 //
 // The mask ("*.*", "*" or empty: everything) is matched against the whole name without
 // regard to ASCII case.
+//
+// Folders of any depth can be listed: a path longer than the system takes in one call is
+// opened in steps, each relative to the folder the step before opened.
 #include <sys/types.h>
 
 #include <optional>
@@ -28,6 +31,7 @@ public:
     const EntryRecord& Next() override;
     // Closes the folder and removes "current".
     void Close() override;
+    FileIdentity LastIdentity() const override { return identity_; }
 
 private:
     struct NameEntry {
@@ -53,4 +57,5 @@ private:
     std::string names_;              // the folder's names, each ended by a NUL
     std::vector<NameEntry> entries_; // in byte order of the names
     std::size_t next_ = 0;
+    FileIdentity identity_;
 };

@@ -7,10 +7,10 @@ FolderLister::FolderLister() = default;
 
 void FolderLister::List(const std::string& path, std::string_view mask, DItem* item, KVRRules* rules,
                         bool nameSubfolders, const DThread* stopSource, FolderListing& out) {
-    out.record.Clear();
+    out.record = {};
     out.subfolders.clear();
     out.error = 0;
-    EntryRecord& totals = out.record;
+    EntryTotals& totals = out.record;
     for (const EntryRecord* entry = &finder_.FirstIn(path, mask, kFindAll); entry->type != kEntryNone;
          entry = &finder_.Next()) {
         if (entry->IsFileLike()) {
@@ -19,6 +19,11 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
             if (entry->modified > totals.modified) totals.modified = entry->modified;
             totals.SetFiles(totals.Files() + 1);
             if (rules) rules->ScanItem(item, *entry, path);
+            // A file with several names counts its bytes once per folder that holds more
+            // than one of them: the names are noted and the totals corrected at the end.
+            if (const FileIdentity file = finder_.LastIdentity(); file.links > 1 && !(entry->Attributes() & kAttrDirectory))
+                linkNotes_.Note(file, item, entry->size, entry->sizeOnDisk,
+                                rules ? rules->LastCountedCategories() : std::span<const CategoryId>{});
         } else if (entry->type == kEntryFolder) {
             totals.SetFolders(totals.Folders() + 1);
             if (nameSubfolders) out.subfolders.push_back({entry->name, {true, entry->modified, entry->created}});
@@ -29,17 +34,7 @@ void FolderLister::List(const std::string& path, std::string_view mask, DItem* i
     if (!finder_.Error().empty()) out.error = static_cast<int>(LeadingInt64(finder_.Error()));
 }
 
-void MarkListingError(DItem& item, int errorCode) {
-    item.props.PutLong("error", errorCode);
-    item.props.Put("error.text", ErrorCodeText(errorCode, false));
-}
-
-std::string SubfolderPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
+void MarkListingError(DItem& item, int errorCode) { item.SetErrorCode(errorCode); }
 
 std::string_view LastPathComponent(std::string_view path) {
     if (path == "/") return path;

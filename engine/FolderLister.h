@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextUtil.h"
 #include "engine/DFSPosix.h"
 #include "engine/DFindPosix.h"
 #include "model/DItem.h"
 #include "engine/FolderTotals.h"
+#include "engine/HardLinks.h"
 
 class DThread;
 class KVRRules;
@@ -23,8 +25,8 @@ struct ListedSubfolder {
 
 struct FolderListing {
     // Sizes, sizes on disk, latest modified time and number of the folder's own files; the
-    // folders count holds the subfolder entries listed. Type, name and times stay 0.
-    EntryRecord record;
+    // folders count holds the subfolder entries listed. Type and the other times stay 0.
+    EntryTotals record;
     // The subfolders in listing order (only when they were asked for).
     std::vector<ListedSubfolder> subfolders;
     // The listing's error code (0: none).
@@ -42,18 +44,19 @@ public:
               bool nameSubfolders, const DThread* stopSource, FolderListing& out);
 
     DFileSystem& FileSystem() { return fileSystem_; }
+    // Every name of a file with more than one listed so far (see HardLinks.h).
+    HardLinkNotes& LinkNotes() { return linkNotes_; }
 
 private:
     DFSPosix fileSystem_;
     DFindPosix finder_{&fileSystem_};
+    HardLinkNotes linkNotes_;
 };
 
-// Marks an item whose folder could not be listed: "error" = the code, "error.text" = its
-// message.
+// Marks an item whose folder could not be listed: it answers "error" (the code) and
+// "error.text" (its message).
 void MarkListingError(DItem& item, int errorCode);
 
-// The path of a subfolder: folder + "/" + name ("/" + name below the root).
-std::string SubfolderPath(const std::string& folder, std::string_view name);
 
 // The last component of a path ("/" for the root itself).
 std::string_view LastPathComponent(std::string_view path);

@@ -28,11 +28,14 @@ bool IsPseudoItem(const DItem& item);
 // The children's totals in order: sizes, sizes on disk and files add up, the latest
 // modified time wins, and every child except the pseudo item counts as a folder. A child
 // without a record ends the list. The type is left 0.
-EntryRecord SumChildren(const DItem& folder);
+EntryTotals SumChildren(const DItem& folder);
 
-// When the record holds no file and no time, it takes the folder's name and own times
-// (present, name, extension, modified, created); the counts stay as they are. Nothing
-// changes when the own entry is not known.
+// When the totals hold no file and no time, they take the folder's own times (present,
+// modified, created) and true is answered: the record's texts are then the folder's own
+// name (DItem::SetTotals with ownEntryNames). The counts stay as they are. Nothing changes
+// when the own entry is not known.
+bool UseOwnEntryWhenEmpty(EntryTotals& totals, const OwnFolderEntry& own);
+// The same for a full record, whose texts then take folderName.
 void UseOwnEntryWhenEmpty(EntryRecord& record, std::string_view folderName, const OwnFolderEntry& own);
 
 // The whole computation for a folder item: the children's totals, the own entry when

@@ -45,8 +45,9 @@ FullLoadScan::Tools& FullLoadScan::WorkerTools() {
 }
 
 std::unique_ptr<DItem> FullLoadScan::Run(const std::string& path) {
-    auto rootItem = std::make_unique<DItem>(std::string(LastPathComponent(path)));
-    rootItem->EnsureRecord();
+    std::unique_ptr<DItem> rootItem(DItem::Create(nullptr, LastPathComponent(path)));
+    rootItem->SetTotals({});
+    task_.StartSubtree(*rootItem, path);
     Job root(*this, nullptr, rootItem.get(), path, task_.ownEntry_);
     root_ = &root;
     taskTools_.stats.reset();  // the task thread counts into the task's own statistics
@@ -63,6 +64,12 @@ std::unique_ptr<DItem> FullLoadScan::Run(const std::string& path) {
         for (auto& tools : workerTools_)
             if (tools && tools->stats) task_.stats_->MergeDynamicCategories(*tools->stats);
     }
+    if (!task_.IsStopping()) {
+        task_.linkNotes_.Append(std::move(taskTools_.lister->LinkNotes()));
+        for (auto& tools : workerTools_)
+            if (tools) task_.linkNotes_.Append(std::move(tools->lister->LinkNotes()));
+    }
+    taskTools_.lister->LinkNotes().Clear();
     workerTools_.clear();
     if (task_.IsStopping()) return nullptr;
     return rootItem;
@@ -74,7 +81,6 @@ void FullLoadScan::RunJob(Job& job, Tools& tools) {
         Complete(&job, tools);
         return;
     }
-    task_.SetItemPath(*job.item, job.path);
     task_.status_.Put("status", job.path);
     if (stats) stats->ScanEnter();
 
@@ -82,7 +88,7 @@ void FullLoadScan::RunJob(Job& job, Tools& tools) {
     tools.lister->List(job.path, task_.mask_, job.item, stats, true, &task_, listing);
     task_.ReportProgress(listing);
     if (listing.error) MarkListingError(*job.item, listing.error);
-    else if (listing.record.Files() > 0) task_.AddPseudoItem(*job.item, job.path, listing);
+    else if (listing.record.Files() > 0) task_.AddPseudoItem(*job.item, listing);
 
     job.listedSubfolders = !listing.subfolders.empty();
     if (listing.error || !job.listedSubfolders || task_.IsStopping()) {
@@ -94,7 +100,7 @@ void FullLoadScan::RunJob(Job& job, Tools& tools) {
     children.reserve(listing.subfolders.size());
     for (const ListedSubfolder& subfolder : listing.subfolders) {
         DItem* child = DItem::Create(job.item, subfolder.name);
-        children.push_back(new Job(*this, &job, child, SubfolderPath(job.path, subfolder.name), subfolder.entry));
+        children.push_back(new Job(*this, &job, child, JoinPath(job.path, subfolder.name), subfolder.entry));
     }
     job.pending.store(static_cast<int>(children.size()));
     for (Job* child : children) pool_.Submit(child);

@@ -17,13 +17,13 @@ bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
     props_.Put("processing.files", "0");
     props_.Put("processing.folders", "0");
     result_.reset();
+    linkNotes_.Clear();
     parentItem_ = parentItem;
     mode_ = props_.GetInt("prior", 0);
     filesOnly_ = props_.GetInt("files", 0) != 0;
     mask_ = props_.GetString("mask");
     if (mask_.empty()) mask_ = "*.*";
     pseudoName_ = PseudoItemName();
-    reportFolder_ = props_.GetString("report");
 
     lister_ = std::make_unique<FolderLister>();
     const std::string path = props_.GetString("path");
@@ -42,8 +42,7 @@ bool KVRFolder::Setup(DItem* parentItem, bool noWait, bool start) {
 
     if (start) {
         if (!Start(0)) return false;
-        if (!noWait)
-            while (IsRunning()) Wait(10, 1);
+        if (!noWait) WaitUntilFinished();
     }
     return true;
 }
@@ -52,7 +51,9 @@ bool KVRFolder::Process() {
     DAutoLock guard(processLock_);
     const std::string path = props_.GetString("path");
     if (filesOnly_ || mode_ == 0) {
-        result_.reset(ScanBackground(path, nullptr, ownEntry_));
+        result_.reset(ScanBackground(path, ownEntry_));
+        if (IsStopping()) lister_->LinkNotes().Clear();
+        else linkNotes_.Append(std::move(lister_->LinkNotes()));
     } else {
         FullLoadScan scan(*this, pool_ ? *pool_ : ScanPool::ForMode(mode_));
         result_ = scan.Run(path);
@@ -61,47 +62,74 @@ bool KVRFolder::Process() {
     return false;
 }
 
-void KVRFolder::SetItemPath(DItem& item, const std::string& path) {
-    if (reportFolder_.empty()) item.props.Put("path", path);
-    else SetNewItemPathAndNames(item, path, reportFolder_);
+void KVRFolder::StartSubtree(DItem& item, const std::string& path) {
+    item.UseTreeNames();
+    item.props.Put("path", path);
 }
 
-DItem* KVRFolder::ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own) {
-    DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
-    if (!parent) item->EnsureRecord();
-    SetItemPath(*item, path);
-    status_.Put("status", path);
+DItem* KVRFolder::ScanBackground(const std::string& rootPath, const OwnFolderEntry& rootOwn) {
+    // Depth first without recursion, so a tree of any depth fits: a folder with subfolders
+    // to scan stays open until the last of them is done; any other is complete at once.
+    struct OpenFolder {
+        DItem* item;
+        std::string path;
+        OwnFolderEntry own;
+        std::vector<ListedSubfolder> subfolders;
+        size_t next = 0;
+    };
+    std::vector<OpenFolder> open;
     KVRStats* rules = stats_.get();
-    if (rules) rules->ScanEnter();
-
-    FolderListing listing;
-    lister_->List(path, mask_, item, rules, !filesOnly_, this, listing);
-    if (listing.error) MarkListingError(*item, listing.error);
-    ReportProgress(listing);
-
-    EntryRecord record = listing.record;
-    record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
-    if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
-        if (record.Files() > 0) AddPseudoItem(*item, path, listing);
-        for (const ListedSubfolder& subfolder : listing.subfolders) {
-            if (IsStopping()) break;
-            ScanBackground(SubfolderPath(path, subfolder.name), item, subfolder.entry);
+    auto complete = [&](DItem* item, EntryTotals record, const OwnFolderEntry& own) {
+        const bool ownEntry = UseOwnEntryWhenEmpty(record, own);
+        item->SetTotals(record, ownEntry);
+        if (rules) rules->ScanLeave();
+    };
+    auto visit = [&](const std::string& path, DItem* parent, const OwnFolderEntry& own) {
+        DItem* item = DItem::Create(parent, filesOnly_ ? pseudoName_ : std::string(LastPathComponent(path)));
+        if (!parent) {
+            item->SetTotals({});
+            StartSubtree(*item, path);
         }
-        record = SumChildren(*item);
+        status_.Put("status", path);
+        if (rules) rules->ScanEnter();
+
+        FolderListing listing;
+        lister_->List(path, mask_, item, rules, !filesOnly_, this, listing);
+        if (listing.error) MarkListingError(*item, listing.error);
+        ReportProgress(listing);
+
+        EntryTotals record = listing.record;
+        record.type = filesOnly_ ? kEntryFilesOf : kEntryFolder;
+        if (!filesOnly_ && !listing.subfolders.empty() && !IsStopping()) {
+            if (record.Files() > 0) AddPseudoItem(*item, listing);
+            open.push_back({item, path, own, std::move(listing.subfolders)});
+        } else {
+            complete(item, record, own);
+        }
+        return item;
+    };
+
+    DItem* top = visit(rootPath, nullptr, rootOwn);
+    while (!open.empty()) {
+        OpenFolder& folder = open.back();
+        if (folder.next < folder.subfolders.size() && !IsStopping()) {
+            const ListedSubfolder& subfolder = folder.subfolders[folder.next++];
+            visit(JoinPath(folder.path, subfolder.name), folder.item, subfolder.entry);  // may add to open
+            continue;
+        }
+        EntryTotals record = SumChildren(*folder.item);
         record.type = kEntryFolder;
+        complete(folder.item, record, folder.own);
+        open.pop_back();
     }
-    UseOwnEntryWhenEmpty(record, LastPathComponent(path), own);
-    item->SetRecord(record);
-    if (rules) rules->ScanLeave();
-    return item;
+    return top;
 }
 
-void KVRFolder::AddPseudoItem(DItem& item, const std::string& path, const FolderListing& listing) {
+void KVRFolder::AddPseudoItem(DItem& item, const FolderListing& listing) {
     DItem* pseudo = DItem::Create(&item, pseudoName_);
-    SetItemPath(*pseudo, path);
-    EntryRecord record = listing.record;
+    EntryTotals record = listing.record;
     record.type = kEntryFilesOf;
-    pseudo->SetRecord(record);
+    pseudo->SetTotals(record);
     if (stats_) CopyCounters(&item, pseudo, true);
 }
 

@@ -3,9 +3,10 @@
 //
 // Parameters (Props()): "path" the folder; "mask" the listing pattern ("*.*" when empty);
 // "stats" the statistics level (0 none, 1 basic, 2 extended); "prior" the processing mode;
-// "files" 1 for a task that counts only the folder's own files (the report folder's);
-// "report" the report folder, when the items are to carry their "name" and "base" (set as
-// each item is made, so naming costs no pass of its own over the finished tree).
+// "files" 1 for a task that counts only the folder's own files (the report folder's).
+//
+// The items answer "path", "name" and "base" from the tree (DItem::UseTreeNames): the
+// task's own item stores its folder's path, every item below answers from its place.
 //
 // Background mode ("prior" 0, and every files-only task) walks the whole subtree on the
 // task's own thread, depth first. Full load mode lists the folder on the task's thread and
@@ -30,6 +31,7 @@
 #include "engine/DFSPosix.h"
 #include "model/DItem.h"
 #include "engine/FolderLister.h"
+#include "engine/HardLinks.h"
 #include "engine/IScanProgress.h"
 
 class KVRStats;
@@ -66,17 +68,21 @@ public:
     DItem* ParentItem() const { return parentItem_; }
     // The task's statistics (null when "stats" is 0).
     KVRStats* Statistics() const { return stats_.get(); }
+    // The names of files with more than one that the last run met (empty after a stop);
+    // the caller corrects the totals with them once the whole tree is complete.
+    HardLinkNotes TakeLinkNotes() { return std::move(linkNotes_); }
 
 private:
     friend class FullLoadScan;
 
-    // Background mode: the item of folder path (and its subtree), created under parent.
-    DItem* ScanBackground(const std::string& path, DItem* parent, const OwnFolderEntry& own);
-    // Gives a new item its "path" (and names when the task knows the report folder).
-    void SetItemPath(DItem& item, const std::string& path);
+    // Background mode: the item of the folder at path with its whole subtree.
+    DItem* ScanBackground(const std::string& path, const OwnFolderEntry& own);
+    // The task's own item: it stores its folder's path, and every item made below it answers
+    // its names from the tree.
+    void StartSubtree(DItem& item, const std::string& path);
     // Creates the pseudo item under item with a copy of the listing's record and moves the
     // item's statistics counters into it.
-    void AddPseudoItem(DItem& item, const std::string& path, const FolderListing& listing);
+    void AddPseudoItem(DItem& item, const FolderListing& listing);
     void ReportProgress(const FolderListing& listing);
 
     DProps props_;
@@ -92,6 +98,6 @@ private:
     bool filesOnly_ = false;
     std::string mask_;
     std::string pseudoName_;
-    std::string reportFolder_;
     OwnFolderEntry ownEntry_;  // of the task's folder, read by Setup
+    HardLinkNotes linkNotes_;
 };

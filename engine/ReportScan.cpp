@@ -34,13 +34,12 @@ bool ReportScan::Start(DItem& root, const ReportScanSettings& settings) {
         task->Props().Put("path", path);
         task->Props().PutLong("stats", settings_.stats);
         task->Props().PutLong("prior", settings_.prior);
-        task->Props().Put("report", settings_.path);
         if (filesOnly) task->Props().PutLong("files", 1);
         if (settings_.mask != "*.*") task->Props().Put("mask", settings_.mask);
         // A folder that vanished since the listing gets no task.
         if (task->Setup(&root, true, false)) tasks_.push_back(std::move(task));
     };
-    for (const std::string& name : folders) addTask(SubfolderPath(settings_.path, name), false);
+    for (const std::string& name : folders) addTask(JoinPath(settings_.path, name), false);
     addTask(settings_.path, true);
 
     pool_.Configure(true, TopLevelPoolLimit());
@@ -53,46 +52,51 @@ bool ReportScan::IsRunning() const { return pool_.IsRunning(); }
 void ReportScan::Break() { pool_.Break(); }
 
 void ReportScan::Finish(DItem& root, KVRStats* reportStats, bool stopped) {
-    while (pool_.IsRunning()) DThread::Wait(5, 1);
+    pool_.WaitUntilFinished();
     // A broken pool ends before the tasks it broke have finished their current folder.
-    for (auto& task : tasks_)
-        while (task->IsRunning()) DThread::Wait(5, 1);
+    for (auto& task : tasks_) task->WaitUntilFinished();
     pool_.Cleanup();
 
     bool onlyFilesTask = true;
+    HardLinkNotes linkNotes;
     for (auto& task : tasks_) {
         if (!task->IsFilesOnly()) onlyFilesTask = false;
         std::unique_ptr<DItem> item = task->TakeResultItem();
+        HardLinkNotes notes = task->TakeLinkNotes();
         if (!item) continue;
-        if (!task->IsFilesOnly() || item->Record()->Files() != 0) item.release()->Link(&root, DItem::kAppendChild);
+        if (!task->IsFilesOnly() || item->Totals().Files() != 0) {
+            item.release()->Link(&root, DItem::kAppendChild);
+            linkNotes.Append(std::move(notes));
+        }
     }
-    EntryRecord record = SumChildren(root);
+    EntryTotals record = SumChildren(root);
     record.type = kEntryFolder;
-    root.SetRecord(record);
+    root.SetTotals(record);
 
     if (!stopped) {
-        // The tasks named their items as they made them.
-        root.props.Put("name", "");
-        root.props.Put("base", "");
         if (reportStats && settings_.stats != 0) {
             for (auto& task : tasks_)
                 if (task->Statistics()) reportStats->MergeDynamicCategories(*task->Statistics());
             reportStats->MergeSubfolders(&root, settings_.prior == 0);
         }
+        // Names of one file counted twice: every total and counter counts it once.
+        linkNotes.CorrectTotals();
     }
     DItem* first = root.FirstChild();
     if (onlyFilesTask && first && IsPseudoItem(*first)) DItem::Delete(first);
     tasks_.clear();
 }
 
-std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& settings, IScanProgress* owner,
+std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& requested, IScanProgress* owner,
                                       KVRStats* reportStats) {
+    ReportScanSettings settings = requested;
+    settings.path = ResolveFolderLink(settings.path);
     DFSPosix fileSystem;
     if (fileSystem.PathType(settings.path) != 2) return nullptr;
     auto root = std::make_unique<DItem>("/.");
-    root->EnsureRecord();
+    root->SetTotals({});
     root->props.Put("path", settings.path);
-    root->props.Put("name", "");
+    root->UseTreeNames();
     ReportScan scan(owner);
     scan.Start(*root, settings);
     scan.Finish(*root, reportStats, false);

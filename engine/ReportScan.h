@@ -39,10 +39,10 @@ public:
     void Break();
     // Waits for the tasks, then attaches their results under root in task order (the
     // files-only task's only when it holds files) and computes the root's record. Unless
-    // stopped: sets "name" and "base" on every item, merges every task's statistics into
-    // reportStats (when given) and merges the folder counters up to the root. Finally the
-    // root's pseudo item goes when the report folder has no subfolder. The tasks are
-    // deleted.
+    // stopped: merges every task's statistics into reportStats (when given), merges the
+    // folder counters up to the root, and counts files with several names once in every
+    // total (HardLinks.h). Finally the root's pseudo item goes when the report folder has
+    // no subfolder. The tasks are deleted.
     void Finish(DItem& root, KVRStats* reportStats, bool stopped);
 
     int TaskCount() const { return static_cast<int>(tasks_.size()); }
@@ -55,7 +55,8 @@ private:
 };
 
 // A whole build on the calling thread: Start, wait, Finish. Answers the root item (named
-// "/.", "path" = the folder); null when the folder does not exist. For tools and tests;
+// "/.", "path" = the folder, or the folder a link to a folder leads to); null when the
+// folder does not exist. For tools and tests;
 // the report object runs the same steps with its progress display between them.
 std::unique_ptr<DItem> ScanReportTree(const ReportScanSettings& settings, IScanProgress* owner = nullptr,
                                       KVRStats* reportStats = nullptr);

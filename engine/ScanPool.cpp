@@ -10,6 +10,11 @@ namespace {
 thread_local const ScanPool* t_pool = nullptr;
 thread_local int t_worker = -1;
 
+// A first scan of a disk waits on the disk far more than it computes: with more folders
+// read at once the device and the kernel can overlap the reads. On a warm cache the extra
+// workers only share the processors (measured within noise of one per processor).
+constexpr int kMinFullLoadWorkers = 16;
+
 }  // namespace
 
 ScanPool::ScanPool(int workers) {
@@ -29,7 +34,7 @@ ScanPool::~ScanPool() {
 
 ScanPool& ScanPool::ForMode(int prior) {
     static ScanPool small(std::min(2, ProcessorCount()));
-    static ScanPool full(ProcessorCount());
+    static ScanPool full(std::max(kMinFullLoadWorkers, ProcessorCount()));
     return prior == 1 ? small : full;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The shared pool that runs the folder jobs of full load scans: one worker per processor
-// for the whole process, whatever the number of reports and folders. Each worker takes its
+// The shared pool that runs the folder jobs of full load scans: one pool for the whole
+// process, whatever the number of reports and folders. Each worker takes its
 // own newest job first (depth first, so few folders are open at once) and steals the
 // oldest job of another worker when it has none.
 //
@@ -30,7 +30,8 @@ public:
     ~ScanPool();
 
     // The process-wide pool of a processing mode: mode 1 (full load with small pools) gets
-    // a pool of at most 2 workers, every other mode one worker per processor.
+    // a pool of at most 2 workers, every other mode one worker per processor but at least
+    // 16, so a scan on a cold cache keeps many reads waiting on the disk at once.
     static ScanPool& ForMode(int prior);
 
     // Queues a job; from a worker of this pool, on that worker's own queue.

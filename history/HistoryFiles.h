@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextUtil.h"
+
 // A file written under a temporary name beside its final path ("<final>.tmp.XXXXXX") and
 // renamed over the final path only once it is complete, so a failed or cancelled write
 // never leaves half a file where a good one is expected.
@@ -73,8 +75,6 @@ bool RemoveFile(const std::string& path, int* error = nullptr);
 // Removes a folder with everything in it, never following links. True when it is gone.
 bool RemoveTree(const std::string& path);
 
-// folder and name joined by "/".
-std::string JoinPath(std::string_view folder, std::string_view name);
 // The part of path after its last "/" (the whole path without one).
 std::string_view FileNameOf(std::string_view path);
 // The part of path before its last "/" (empty without one; "/" for a file in the root).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/FileLock.h"
 #include "core/FileUtil.h"
 #include "core/LangFormat.h"
 #include "core/Language.h"
@@ -15,6 +16,8 @@
 struct KVRHistory::SaveTicket {
     std::atomic<bool> done{false};
     std::atomic<bool> saved{false};
+    // The container of the same report at another level, deleted once this save is filed.
+    std::string replacedContainer;
 };
 
 namespace {
@@ -22,6 +25,9 @@ namespace {
 constexpr FileTime kDayTicks = 86'400LL * kFileTimeTicksPerSecond;
 
 int ConcurrentLoads() { return std::clamp(ProcessorCount(), 1, 4); }
+
+// The lock file of a history folder, taken by whoever files a snapshot into it.
+constexpr std::string_view kFolderLockFile = "history.lock";
 
 // File names keep report times to the millisecond; report objects may hold finer ones.
 bool SameReportTime(FileTime a, FileTime b) { return a / kFileTimeTicksPerMs == b / kFileTimeTicksPerMs; }
@@ -69,6 +75,18 @@ std::string KVRHistory::HistoryFolderOf(const std::string& historyRoot, const DP
     }
     if (!IsHistoryDescriptor(descriptor) || historyRoot.empty()) return {};
     return JoinPath(historyRoot, descriptor);
+}
+
+void KVRHistory::AnnounceChange() { ThreadSignal().Raise(); }
+
+void KVRHistory::SetPolicy(const HistoryPolicy& policy) {
+    DAutoLock guard(lock_);
+    policy_ = policy;
+}
+
+HistoryPolicy KVRHistory::Policy() const {
+    DAutoLock guard(lock_);
+    return policy_;
 }
 
 void KVRHistory::SetClock(std::function<FileTime()> now) {
@@ -124,13 +142,10 @@ bool KVRHistory::LoadHistory(const SnapshotSource& report, bool noWait) {
         return false;
     }
     // A save still running belongs to the list being replaced: let it finish first.
-    for (;;) {
-        {
-            DAutoLock guard(lock_);
-            if (!saving_) break;
-        }
-        Wait(10, 1);
-    }
+    ThreadSignal().WaitUntil([this] {
+        DAutoLock guard(lock_);
+        return !saving_;
+    });
     StopWorker();
     {
         DAutoLock guard(lock_);
@@ -154,7 +169,7 @@ bool KVRHistory::LoadHistory(const SnapshotSource& report, bool noWait) {
 
         // Which snapshots are loaded: the newest five, or those since the same day a month
         // or a year ago, or all.
-        const int display = GlobalSettings().GetInt("history.display", 0);
+        const int display = policy_.display;
         const FileTime start = display == 1 ? CalendarWindowStart(Now(), 1)
                                : display == 2 ? CalendarWindowStart(Now(), 12)
                                               : 0;
@@ -170,6 +185,7 @@ bool KVRHistory::LoadHistory(const SnapshotSource& report, bool noWait) {
         props_.PutInt64("display.time", shown > 0 ? list_[static_cast<size_t>(shown - 1)]->Props().GetInt64("time") : 0);
         QueueLoads(shown);
     }
+    AnnounceChange();
     if (!EnsureWorker()) return false;
     if (!noWait) WaitUntilIdle();
     return true;
@@ -192,6 +208,10 @@ bool KVRHistory::SaveReport(const SnapshotSource& report, int type, int level, b
     type = type == kSnapshotPermanent ? kSnapshotPermanent : kSnapshotTemporary;
     level = ClampSaveLevel(level);
     auto ticket = std::make_shared<SaveTicket>();
+    auto noSaveRunning = [this] {
+        DAutoLock guard(lock_);
+        return !saving_;
+    };
     // One save at a time: a second one waits for the first to be filed.
     for (;;) {
         {
@@ -205,14 +225,15 @@ bool KVRHistory::SaveReport(const SnapshotSource& report, int type, int level, b
                 folder_ = folder;
                 const FileTime time = report.props->GetInt64("time");
                 const std::int64_t size =
-                    report.root->HasRecord() ? static_cast<std::int64_t>(report.root->Record()->size) : 0;
+                    static_cast<std::int64_t>(report.root->Totals().size);
 
-                // The same report saved before: at the same level only its type changes.
-                for (size_t i = 0; i < list_.size(); ++i) {
-                    KVRSnapshot* earlier = list_[i].get();
+                // The same report saved before: at the same level only its type changes; at
+                // another level the earlier snapshot goes once the new one is saved.
+                for (const auto& snapshot : list_) {
+                    KVRSnapshot* earlier = snapshot.get();
                     if (!SameReportTime(earlier->Props().GetInt64("time"), time)) continue;
                     if (earlier->Props().GetInt("level") == level) return ChangeTypeLocked(earlier, type);
-                    if (!RemoveSnapshotAt(static_cast<int>(i))) return false;
+                    ticket->replacedContainer = earlier->Props().GetString("file.bin");
                     break;
                 }
 
@@ -235,34 +256,33 @@ bool KVRHistory::SaveReport(const SnapshotSource& report, int type, int level, b
                 break;
             }
         }
-        Wait(10, 1);
+        ThreadSignal().WaitUntil(noSaveRunning);
     }
+    AnnounceChange();
     if (!EnsureWorker()) {
         // No worker thread: file the save from here.
-        while (true) {
-            {
-                DAutoLock guard(lock_);
-                if (!saving_ || !saving_->IsRunning()) {
-                    IntegrateFinishedSave();
-                    break;
-                }
-            }
-            Wait(10, 1);
-        }
+        ThreadSignal().WaitUntil([this] {
+            DAutoLock guard(lock_);
+            return !saving_ || !saving_->IsRunning();
+        });
+        DAutoLock guard(lock_);
+        IntegrateFinishedSave();
     }
     if (noWait) return true;
-    while (!ticket->done.load()) Wait(10, 1);
+    ThreadSignal().WaitUntil([&ticket] { return ticket->done.load(); });
     return ticket->saved.load();
 }
 
-bool KVRHistory::AutomaticSavingApplies(const DProps& reportProps) {
-    return GlobalSettings().GetInt("history.type", 0) == 0 && reportProps.GetInt("temp", 0) == 0 &&
-           reportProps.GetInt("status", 0) == 1;
+bool KVRHistory::AutomaticSavingApplies(const DProps& reportProps) const {
+    return Policy().automaticSaving && reportProps.GetInt("temp", 0) == 0 && reportProps.GetInt("status", 0) == 1;
 }
 
 bool KVRHistory::SaveAutomatically(const SnapshotSource& report) {
-    if (!report.props || !AutomaticSavingApplies(*report.props)) return false;
-    return SaveReport(report, kSnapshotTemporary, ClampSaveLevel(GlobalSettings().GetInt("history.level", 2)), false);
+    if (!report.root || !report.props || !AutomaticSavingApplies(*report.props)) return false;
+    // A folder that could not be listed reads as empty: saved, it would count as one of the
+    // folder's temporary snapshots and push a real one out.
+    if (report.root->props.Has("error")) return false;
+    return SaveReport(report, kSnapshotTemporary, Policy().level, false);
 }
 
 void KVRHistory::IntegrateFinishedSave() {
@@ -271,14 +291,55 @@ void KVRHistory::IntegrateFinishedSave() {
     std::shared_ptr<SaveTicket> ticket = std::move(savingTicket_);
     const bool ok = saved->IsReady();
     if (ok) {
-        saved->Describe(saved->Props().GetString("file.bin"));
+        // Other processes file snapshots of this folder too: filing, replacing and purging
+        // happen as one step under the folder's lock, over the folder as it is now.
+        const std::string container = saved->Props().GetString("file.bin");
+        FileLock folderLock(JoinPath(FolderOf(container), kFolderLockFile));
+        saved->Describe(container);
         list_.push_back(std::move(saved));
+        MergeFolderContents();
+        if (ticket && !ticket->replacedContainer.empty() && ticket->replacedContainer != container) {
+            for (size_t i = 0; i < list_.size(); ++i) {
+                if (list_[i]->Props().GetString("file.bin") != ticket->replacedContainer) continue;
+                RemoveSnapshotAt(static_cast<int>(i));
+                break;
+            }
+        }
         SortList();
         ApplyPurgeAndWindow();
     }
     if (ticket) {
         ticket->saved.store(ok);
         ticket->done.store(true);
+    }
+    AnnounceChange();
+}
+
+void KVRHistory::MergeFolderContents() {
+    if (folder_.empty()) return;
+    const std::vector<std::string> names = ListFiles(folder_, kContainerSuffix);
+    std::vector<std::string> onDisk;
+    onDisk.reserve(names.size());
+    for (const std::string& name : names) onDisk.push_back(JoinPath(folder_, name));
+    std::sort(onDisk.begin(), onDisk.end());
+    std::vector<std::string> listed;
+    for (int i = static_cast<int>(list_.size()) - 1; i >= 0; --i) {
+        KVRSnapshot* snapshot = list_[static_cast<size_t>(i)].get();
+        const std::string container = snapshot->Props().GetString("file.bin");
+        if (std::binary_search(onDisk.begin(), onDisk.end(), container)) {
+            listed.push_back(container);
+            continue;
+        }
+        snapshot->StopAndWait();
+        pendingLoads_.erase(std::remove(pendingLoads_.begin(), pendingLoads_.end(), snapshot), pendingLoads_.end());
+        list_.erase(list_.begin() + i);
+    }
+    std::sort(listed.begin(), listed.end());
+    for (const std::string& container : onDisk) {
+        if (std::binary_search(listed.begin(), listed.end(), container)) continue;
+        auto snapshot = std::make_unique<KVRSnapshot>();
+        snapshot->Describe(container);
+        list_.push_back(std::move(snapshot));
     }
 }
 
@@ -314,7 +375,7 @@ void KVRHistory::ApplyPurgeAndWindow() {
 }
 
 void KVRHistory::ApplyDisplayWindow() {
-    const int display = GlobalSettings().GetInt("history.display", 0);
+    const int display = policy_.display;
     const int count = static_cast<int>(list_.size());
     int shown = count;
     if (display == 0) {
@@ -359,6 +420,7 @@ void KVRHistory::RefreshHistory() {
         }
         ApplyPurgeAndWindow();
     }
+    AnnounceChange();
     EnsureWorker();
 }
 
@@ -371,6 +433,7 @@ int KVRHistory::DeleteSnapshot(int index, bool refresh) {
         else
             QueueLoads(props_.GetInt("display.size"));
     }
+    AnnounceChange();
     EnsureWorker();
     return 0;
 }
@@ -411,28 +474,25 @@ bool KVRHistory::EnsureWorker() {
         if (workerActive_) return true;
         workerActive_ = true;
     }
+    if (Start()) return true;
     // A run that has just decided to end may still be leaving its thread.
-    while (!Start()) {
-        if (!IsRunning()) {
-            DAutoLock guard(lock_);
-            workerActive_ = false;
-            return false;
-        }
-        Wait(1, 1);
+    WaitUntilFinished();
+    if (Start()) return true;
+    {
+        DAutoLock guard(lock_);
+        workerActive_ = false;
     }
-    return true;
+    AnnounceChange();
+    return false;
 }
 
 void KVRHistory::StopWorker() { StopAndWait(); }
 
 void KVRHistory::WaitUntilIdle() {
-    for (;;) {
-        {
-            DAutoLock guard(lock_);
-            if (!workerActive_) return;
-        }
-        Wait(10, 1);
-    }
+    ThreadSignal().WaitUntil([this] {
+        DAutoLock guard(lock_);
+        return !workerActive_;
+    });
 }
 
 bool KVRHistory::Busy() const {
@@ -469,8 +529,21 @@ bool KVRHistory::Process() {
             workerEndedItself_ = true;
         }
     }
-    if (busy) Wait(10, 1);
-    return busy;
+    if (!busy) {
+        AnnounceChange();
+        return false;
+    }
+    // Sleeps until a snapshot thread ends or more work is queued.
+    ThreadSignal().WaitUntil([this] {
+        if (IsStopping()) return true;
+        DAutoLock guard(lock_);
+        if (saving_ && !saving_->IsRunning()) return true;
+        const auto running =
+            std::count_if(list_.begin(), list_.end(), [](const auto& snapshot) { return snapshot->IsRunning(); });
+        if (!pendingLoads_.empty() && running < ConcurrentLoads()) return true;
+        return !saving_ && running == 0;
+    });
+    return true;
 }
 
 void KVRHistory::Finalize() {
@@ -485,4 +558,5 @@ void KVRHistory::Finalize() {
     IntegrateFinishedSave();
     pendingLoads_.clear();
     workerActive_ = false;
+    AnnounceChange();
 }

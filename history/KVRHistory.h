@@ -13,9 +13,12 @@
 //   "display.size", "display.time"     how many snapshots (newest first) the views show, and
 //                                      the time of the oldest of them (0 when none)
 //
-// Settings read from GlobalSettings(): "history.display" (0 the newest five, 1 the last
-// month, 2 the last year, 3 all); for automatic saving "history.type" (0 on, 1 off) and
-// "history.level".
+// What it shows and how it saves automatically is its owner's HistoryPolicy (SetPolicy);
+// the history reads no global setting.
+//
+// Other processes (folvane-cli from cron, the desktop program) may save snapshots of the
+// same folder at the same time: a save files itself into the list, and purges, only while
+// it holds the lock of the folder ("history.lock" in it), after reading the folder again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +27,7 @@
 
 #include "core/FileTime.h"
 #include "core/Thread.h"
+#include "history/HistoryPolicy.h"
 #include "history/KVRSnapshot.h"
 
 class KVRHistory : public DThread {
@@ -43,15 +47,23 @@ public:
     bool LoadHistory(const SnapshotSource& report, bool noWait);
     // Saves the report as a snapshot of type 0 (temporary) or 1 (permanent) at level 0..2.
     // A snapshot of the same report at the same level only changes its type (a rename);
-    // one at another level is replaced. Then the temporary snapshots beyond the newest
-    // three are deleted. Without noWait it waits and answers whether the snapshot is saved.
+    // one at another level is replaced: the new one is written first and the earlier one
+    // deleted only once it is saved. Then the temporary snapshots beyond the newest three
+    // are deleted. Without noWait it waits and answers whether the snapshot is saved.
     bool SaveReport(const SnapshotSource& report, int type, int level, bool noWait);
-    // Automatic saving after a build: a temporary snapshot at the level "history.level"
-    // (clamped to 0..2), waited for. Nothing is saved when "history.type" is not 0
-    // (automatic saving off), when the report is temporary ("temp" not 0) or when its build
-    // was stopped ("status" not 1). Answers whether a snapshot was saved.
+    // Automatic saving after a build: a temporary snapshot at the policy's level, waited
+    // for. Nothing is saved when the policy has automatic saving off, when the report is
+    // temporary ("temp" not 0), when its build was stopped ("status" not 1), or when its
+    // folder could not be listed (the root carries an error: an empty snapshot would push
+    // the folder's real ones out). Answers whether a snapshot was saved.
     bool SaveAutomatically(const SnapshotSource& report);
-    static bool AutomaticSavingApplies(const DProps& reportProps);
+    // The report-property part of that rule, with this history's policy.
+    bool AutomaticSavingApplies(const DProps& reportProps) const;
+
+    // The policy the history follows; the default shows the newest five and saves
+    // automatically at level 2.
+    void SetPolicy(const HistoryPolicy& policy);
+    HistoryPolicy Policy() const;
     // Forgets snapshots whose container is gone, then purges and applies the display window.
     void RefreshHistory();
     // Deletes the snapshot at index with its container: 0, or -1 for a bad index or a
@@ -95,6 +107,9 @@ public:
 private:
     struct SaveTicket;
 
+    // Raises the wait signal: the list, the save or the worker changed.
+    static void AnnounceChange();
+
     // All of these expect lock_ to be held.
     void SortList();
     void ApplyPurgeAndWindow();
@@ -104,6 +119,9 @@ private:
     void StartPendingLoads();
     bool Busy() const;
     void IntegrateFinishedSave();
+    // Adds the containers other processes saved since the list was read and forgets those
+    // they deleted (snapshot objects of kept containers stay as they are).
+    void MergeFolderContents();
     // Stops the snapshot's thread, deletes its container and drops it from the list.
     bool RemoveSnapshotAt(int index);
     bool ChangeTypeLocked(KVRSnapshot* snapshot, int type);
@@ -126,4 +144,5 @@ private:
     bool workerActive_ = false;
     bool workerEndedItself_ = false;
     std::function<FileTime()> clock_;
+    HistoryPolicy policy_;
 };

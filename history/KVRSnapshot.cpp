@@ -198,7 +198,7 @@ bool KVRSnapshot::OpenSnapshot(bool noWait) {
         return false;
     }
     if (noWait) return true;
-    while (IsRunning()) Wait(10, 1);
+    WaitUntilFinished();
     return IsTreeReady();
 }
 

@@ -9,6 +9,10 @@
 int ClampSaveLevel(int level) { return std::clamp(level, 0, kMaxSaveLevel); }
 
 SnapshotNodeValues SnapshotNodeValues::FromRecord(const EntryRecord& record) {
+    return FromTotals(EntryTotals::Of(record));
+}
+
+SnapshotNodeValues SnapshotNodeValues::FromTotals(const EntryTotals& record) {
     SnapshotNodeValues values;
     values.kindFlag = (record.type & 0x3) != 0 ? 1 : 0;
     values.size = static_cast<std::int64_t>(record.size);
@@ -22,6 +26,12 @@ SnapshotNodeValues SnapshotNodeValues::FromRecord(const EntryRecord& record) {
 
 EntryRecord SnapshotNodeValues::ToRecord(std::uint32_t type) const {
     EntryRecord record;
+    ToTotals(type).CopyTo(record);
+    return record;
+}
+
+EntryTotals SnapshotNodeValues::ToTotals(std::uint32_t type) const {
+    EntryTotals record;
     record.type = type;
     record.size = static_cast<std::uint64_t>(size);
     record.sizeOnDisk = sizeOnDisk;

@@ -63,8 +63,10 @@ struct SnapshotNodeValues {
 
     // The values of a folder item's record (the child count is left to the caller).
     static SnapshotNodeValues FromRecord(const EntryRecord& record);
+    static SnapshotNodeValues FromTotals(const EntryTotals& record);
     // A folder record of the given type carrying the six values.
     EntryRecord ToRecord(std::uint32_t type) const;
+    EntryTotals ToTotals(std::uint32_t type) const;
 };
 
 // The path of a folder below the report folder as keys use it: names joined by "\", empty

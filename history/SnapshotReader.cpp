@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/TextUtil.h"
+
 void SnapshotNodeMap::Seal() {
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -59,14 +61,6 @@ SnapshotReader::Outcome SnapshotReader::ReadNodeMap(SnapshotNodeMap& map) {
 namespace {
 
 // Item paths on this system: "/" between names, the root "/" keeping its only slash.
-std::string JoinItemPath(const std::string& parent, std::string_view name) {
-    if (parent.empty()) return std::string(name);
-    std::string path = parent;
-    if (path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
 }  // namespace
 
 SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, int level,
@@ -76,7 +70,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
     RawNode node;
     if (!ReadNode(node) || !PlausibleChildCount(node.values.childCount)) return Outcome::Corrupted;
     root = std::make_unique<DItem>(std::string(node.name));
-    root->SetRecord(node.values.ToRecord(kEntryFolder));
+    root->SetTotals(node.values.ToTotals(kEntryFolder));
     root->props.Put("path", rootPath);
     root->props.Put("base", "");
     root->props.Put("name", node.name == "/." ? std::string_view{} : node.name);
@@ -93,7 +87,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
     };
     auto finish = [level](const Open& folder) {
         if (level > 0 && folder.depth == level && folder.pseudo && folder.pseudo->HasRecord() &&
-            folder.pseudo->Record()->Folders() != 0)
+            folder.pseudo->Totals().Folders() != 0)
             folder.item->props.PutLong("truncated", 1);
     };
 
@@ -114,7 +108,7 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
         const bool pseudo = IsPseudoNode(parent.keyPath, node.name, node.key);
         DItem* item = DItem::Create(parent.item, pseudo ? std::string_view(pseudoTitle) : node.name);
         if (!item) return Outcome::Corrupted;
-        item->SetRecord(node.values.ToRecord(pseudo ? kEntryFilesOf : kEntryFolder));
+        item->SetTotals(node.values.ToTotals(pseudo ? kEntryFilesOf : kEntryFolder));
         if (pseudo) {
             item->props.Put("base", parent.item->props.GetString("base"));
             item->props.Put("path", parent.path);
@@ -122,11 +116,11 @@ SnapshotReader::Outcome SnapshotReader::ReadTree(const std::string& rootPath, in
             if (!parent.pseudo) parent.pseudo = item;
         } else {
             item->props.Put("base", parent.base);
-            item->props.Put("path", JoinItemPath(parent.path, node.name));
+            item->props.Put("path", JoinPath(parent.path, node.name));
             item->props.Put("name", node.name);
         }
         if (node.values.childCount > 0) {
-            const std::string childBase = pseudo ? parent.base : JoinItemPath(parent.base, node.name);
+            const std::string childBase = pseudo ? parent.base : JoinPath(parent.base, node.name);
             open.push_back({item, JoinKeyPath(parent.keyPath, node.name), childBase,
                             item->props.GetString("path"), node.values.childCount, parent.depth + 1, nullptr});
         }

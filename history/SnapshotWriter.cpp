@@ -95,7 +95,7 @@ SnapshotWriter::Outcome SnapshotWriter::WriteTree(const DItem& root, int level) 
 
 void SnapshotWriter::PutItem(const DItem& item, std::int32_t childCount, std::string_view keyPath) {
     SnapshotNodeValues values;
-    if (item.HasRecord()) values = SnapshotNodeValues::FromRecord(*item.Record());
+    if (item.HasRecord()) values = SnapshotNodeValues::FromTotals(item.Totals());
     if (IsPseudoItem(item) && item.Parent()) {
         // keyPath is the folder's here: a pseudo item adds no name of its own.
         PutNode(NameHash(std::string(keyPath) + "*"), childCount, item.Parent()->name + "*", values);
@@ -110,7 +110,7 @@ void SnapshotWriter::PutCutFolder(const DItem& folder, std::string_view keyPath)
     if (children == 0) return;
     SnapshotNodeValues values;
     if (const DItem* pseudo = PseudoChild(folder)) {
-        if (pseudo->HasRecord()) values = SnapshotNodeValues::FromRecord(*pseudo->Record());
+        if (pseudo->HasRecord()) values = SnapshotNodeValues::FromTotals(pseudo->Totals());
         values.subfolders = children - 1;
         PutNode(NameHash(std::string(keyPath) + "*"), 0, folder.name + "*", values);
     } else {

@@ -59,6 +59,39 @@ struct EntryRecord {
     void Clear() { *this = EntryRecord{}; }
 };
 
+// The numbers of a record without its texts: what a report item keeps of its folder's
+// record, and what a folder listing adds up. Same fields, same meanings.
+struct EntryTotals {
+    std::uint32_t type = kEntryNone;
+    std::uint32_t present = 0;
+    std::uint64_t size = 0;
+    std::int64_t sizeOnDisk = 0;
+    std::int64_t modified = 0;  // local time, 100 ns units since 1601
+    std::int64_t created = 0;
+    std::array<std::int64_t, 2> tail{};
+
+    std::int64_t Files() const { return tail[0]; }
+    std::int64_t Folders() const { return tail[1]; }
+    void SetFiles(std::int64_t files) { tail[0] = files; }
+    void SetFolders(std::int64_t folders) { tail[1] = folders; }
+
+    static EntryTotals Of(const EntryRecord& record) {
+        return {record.type, record.present, record.size, record.sizeOnDisk, record.modified, record.created,
+                record.tail};
+    }
+    // The record's numbers become these; its texts stay.
+    void CopyTo(EntryRecord& record) const {
+        record.type = type;
+        record.present = present;
+        record.size = size;
+        record.sizeOnDisk = sizeOnDisk;
+        record.modified = modified;
+        record.created = created;
+        record.tail = tail;
+    }
+    bool operator==(const EntryTotals&) const = default;
+};
+
 // The extension of a name: the text after the last "." in lower case (ASCII letters only,
 // other bytes kept); empty when there is no "."; ".profile" gives "profile".
 std::string MakeExtension(const std::string& name);

@@ -35,20 +35,6 @@ void SetItemNameProps(DItem& item, std::string_view path, std::string_view repor
     item.props.Put("base", parts.base);
 }
 
-void SetNewItemPathAndNames(DItem& item, std::string_view path, std::string_view reportFolder) {
-    // Every folder of a report gets these three entries: the list is allocated once at its
-    // final size.
-    const ItemNameParts parts = SplitItemPath(path, reportFolder);
-    if (item.props.Count() == 0) {
-        item.props.AppendNew({{"path", path}, {"name", parts.name}, {"base", parts.base}});
-        return;
-    }
-    item.props.Reserve(item.props.Count() + 3);
-    item.props.PutString("path", std::string(path));
-    item.props.PutString("name", std::string(parts.name));
-    item.props.PutString("base", std::string(parts.base));
-}
-
 void SetItemNames(DItem& root, std::string_view reportFolder) {
     root.Walk([&](DItem* item) {
         if (item == &root) {

@@ -13,8 +13,7 @@ std::string PseudoItemName();
 // one item whose "path" is path. The report folder itself gets both empty.
 void SetItemNameProps(DItem& item, std::string_view path, std::string_view reportFolder);
 
-// Gives a new item (whose list is still empty) its "path" together with "name" and "base".
-void SetNewItemPathAndNames(DItem& item, std::string_view path, std::string_view reportFolder);
-
 // The same for every item of a tree, from each item's "path"; the root gets both empty.
+// (A report's own items answer their names from the tree and need none of this; these are
+// for trees whose items store their paths.)
 void SetItemNames(DItem& root, std::string_view reportFolder);

@@ -82,13 +82,6 @@ std::string FindProgramFolder() {
     return ParentOf(std::string(target, static_cast<size_t>(length)));
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
 std::string DataFolderPath(const Environment& env) {
     std::string base;
     if (IsAbsolute(env.dataHome)) {

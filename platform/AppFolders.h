@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/TextUtil.h"
+
 namespace appfolders {
 
 // The environment variables the folders are derived from (empty when unset), so tests and
@@ -50,7 +52,8 @@ bool CreatePrivateFolder(const std::string& path, unsigned uid, std::string* err
 // the folder cannot be opened or is not a private folder of uid.
 int CleanFolderFiles(const std::string& path, unsigned uid);
 
-// folder + "/" + name ("/" is not doubled).
-std::string JoinPath(std::string_view folder, std::string_view name);
+// The one path joining rule of the program (core/TextUtil.h), under the name this
+// namespace's callers use.
+using ::JoinPath;
 
 }  // namespace appfolders

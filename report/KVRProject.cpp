@@ -1,6 +1,7 @@
 #include "KVRProject.h"
 #include "core/NotifyCodes.h"
 
+#include <cassert>
 #include <cstdlib>
 
 #include "core/Format.h"
@@ -102,7 +103,14 @@ bool KVRProject::ShowProgress(bool show, bool keep) {
 bool KVRProject::Build(bool noWait) {
     Stop();
     tracker_->StopTracking();
-    const std::string path = props_.GetString("path");
+    std::string path = props_.GetString("path");
+    // A folder named through a link is reported as the folder the link leads to.
+    if (const std::string target = ResolveFolderLink(path); target != path) {
+        props_.Put("path.given", path);
+        props_.Put("path", target);
+        props_.RemovePrefixed("signature");
+        path = target;
+    }
     if (path.empty() || DFSPosix().PathType(path) != 2) return false;
 
     props_.PutLong("changed", 0);
@@ -122,10 +130,14 @@ bool KVRProject::Build(bool noWait) {
         // The file listing and the selection may point into the tree about to go.
         files_->SetCategorySource(nullptr, nullptr);
         currentItem_ = nullptr;
-        root_ = std::make_unique<DItem>("/.");
-        root_->EnsureRecord();
-        root_->props.Put("path", path);
-        root_->props.Put("name", "");
+        // The old tree goes; the new one is the build's alone until it is handed over.
+        root_.reset();
+        building_ = std::make_unique<DItem>("/.");
+        building_->SetTotals({});
+        building_->props.Put("path", path);
+        building_->UseTreeNames();
+        buildWrites_.store(true);
+        history_->SetPolicy(EffectiveHistoryPolicy());
         props_.PutInt64("time", CurrentLocalFileTime());
         props_.Put("guid", NextReportGuid());
         stats_ = std::make_unique<KVRStats>();
@@ -137,10 +149,35 @@ bool KVRProject::Build(bool noWait) {
         std::lock_guard scanGuard(scanMutex_);
         scan_ = std::make_unique<ReportScan>(this);
     }
-    if (!Start(0)) return false;
-    if (!noWait)
-        while (IsRunning()) Wait(100, 1);
+    if (!Start(0)) {
+        HandOverTree();
+        return false;
+    }
+    if (!noWait) WaitUntilFinished();
     return true;
+}
+
+DItem* KVRProject::Root() const {
+    DAutoLock guard(reportLock_);
+    // The invariant readers rely on: a tree handed out is never one a build writes.
+    assert(!root_ || !buildWrites_.load());
+    return root_.get();
+}
+
+void KVRProject::HandOverTree() {
+    DAutoLock guard(reportLock_);
+    if (building_) root_ = std::move(building_);
+    buildWrites_.store(false);
+}
+
+void KVRProject::SetHistoryPolicy(const HistoryPolicy& policy) {
+    std::lock_guard guard(policyMutex_);
+    historyPolicy_ = policy;
+}
+
+HistoryPolicy KVRProject::EffectiveHistoryPolicy() const {
+    std::lock_guard guard(policyMutex_);
+    return historyPolicy_ ? *historyPolicy_ : HistoryPolicy::FromSettings(GlobalSettings());
 }
 
 void KVRProject::Stop() { StopAndWait(); }
@@ -164,6 +201,8 @@ void KVRProject::Reset() {
             scan_.reset();
         }
         root_.reset();
+        building_.reset();
+        buildWrites_.store(false);
         stats_ = std::make_unique<KVRStats>();
     }
     PostNotify(notify::kReportReset, 0);
@@ -244,7 +283,6 @@ void KVRProject::OnTrackEvent() {
 // --- The report's thread ---
 
 bool KVRProject::Initialize() {
-    reportLock_.Lock();  // released at the end of Finalize
     DProps record;
     record.Put(progress::kDPos, "0");
     record.Put(progress::kStatus1, MessageText("proj.init", "Initializing..."));
@@ -253,7 +291,7 @@ bool KVRProject::Initialize() {
     const std::string path = props_.GetString("path");
     const ReportScanSettings settings{path, props_.GetString("mask"), props_.GetInt("stats", 0),
                                       props_.GetInt("prior", 0)};
-    if (!scan_->Start(*root_, settings)) {
+    if (!scan_->Start(*building_, settings)) {
         // The failure stays visible through the root's "error"; Finalize completes the
         // report with an empty tree.
         props_.Put("status", "-1");
@@ -266,13 +304,15 @@ bool KVRProject::Initialize() {
                FormatLang(MessageText("proj.build", "Building report for %s..."), "Building report for %s...", {path}));
     UpdateDisplay(record);
 
-    history_->LoadHistory(SnapshotSource{root_.get(), &props_}, true);
+    history_->LoadHistory(SnapshotSource{nullptr, &props_}, true);
     return true;
 }
 
 bool KVRProject::Process() {
     if (!IsStopping() && ProgressThrottle::Shared().TryClaim(TickMs())) ReportProgress();
-    Wait(5, 1);
+    // Sleeps until the scan has ended or a stop is asked for, waking for the next progress.
+    ThreadSignal().WaitUntil([this] { return IsStopping() || !scan_->IsRunning(); },
+                             static_cast<int>(ProgressThrottle::kIntervalMs));
     return scan_->IsRunning();
 }
 
@@ -311,7 +351,8 @@ void KVRProject::Finalize() {
         scan_->Break();
     }
 
-    scan_->Finish(*root_, props_.GetInt("stats", 0) != 0 ? stats_.get() : nullptr, stopped);
+    scan_->Finish(*building_, props_.GetInt("stats", 0) != 0 ? stats_.get() : nullptr, stopped);
+    HandOverTree();
     {
         std::lock_guard guard(captionMutex_);
         caption_ = props_.GetString("path") + " @ " + FormatValue(valuekind::kDateTime, props_.GetInt64("time"));
@@ -324,17 +365,16 @@ void KVRProject::Finalize() {
     }
     SendJobStatus("", 2);
     PostNotify(notify::kReportFinal, stopped ? 0 : 1);
-    reportLock_.Unlock();
 }
 
 void KVRProject::SaveToHistory() {
-    if (!KVRHistory::AutomaticSavingApplies(props_)) return;
+    if (!history_->AutomaticSavingApplies(props_)) return;
     const std::string text = MessageText("job.saving", "Saving folders state...");
     SendJobStatus(text, 2);
     DProps record;
     record.Put(progress::kStatus1, text);
     UpdateDisplay(record);
-    if (history_->SaveAutomatically(SnapshotSource{root_.get(), &props_}))
+    if (history_->SaveAutomatically(SnapshotSource{Root(), &props_}))
         PostNotify(notify::kReportSaved, ReportGuidValue(props_.GetString("guid")));
 }
 

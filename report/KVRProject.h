@@ -47,20 +47,36 @@
 // a posted notification arrives: the application looks the report up by its guid.
 //
 // Threads: Build, Stop, Reset, ShowProgress and the selection run on the interface thread;
-// Initialize, Process and Finalize on the report's thread, which holds ReportLock() for the
-// whole build, so a reader that takes the lock never sees a half-built report.
+// Initialize, Process and Finalize on the report's thread.
+//
+// The tree and the build. A build writes a tree of its own that nothing else can reach;
+// Root() answers null from the moment Build starts until the build's thread hands the
+// finished tree over, at the end of Finalize's scan step (stopped builds hand over what
+// they have too), and the tree never changes after that. So while a build runs the
+// interface may read Props() (locked), Caption(), the Scanned...() counters and
+// ReportLock()-guarded Root() (null), and nothing else of the report; once Root() answers
+// a tree, any thread may read it (read only) until the next Build or Reset. Notification 12
+// is posted after the hand-over. ReportLock() is held only for the hand-over and by Reset,
+// never across a build. Debug builds check that a tree Root() answers is never one a build
+// is writing.
+//
+// History policy: SetHistoryPolicy gives the history what to show and how to save
+// automatically; a report whose owner never sets one follows the global settings
+// ("history.display", "history.type", "history.level"), as it always did.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/Command.h"
 #include "core/NotifyCodes.h"
 #include "core/Lock.h"
 #include "core/Thread.h"
-#include "model/DItem.h"
 #include "engine/IScanProgress.h"
+#include "history/HistoryPolicy.h"
+#include "model/DItem.h"
 
 class KVRFiles;
 class KVRFolderTrack;
@@ -90,7 +106,9 @@ public:
     // --- Life ---
 
     // Starts a new build of "path"; without noWait waits until it has ended. False, with
-    // the report left as it was, when "path" is not an existing folder.
+    // the report left as it was, when "path" is not an existing folder. A "path" that is a
+    // symbolic link to a folder is replaced by the folder it leads to (the report then
+    // names that folder; "path.given" keeps what was asked for).
     bool Build(bool noWait);
     // Breaks a running build and waits until it has ended.
     void Stop();
@@ -122,8 +140,9 @@ public:
     DProps& Props() { return props_; }
     // The options remembered for the folder (the application's per-folder table).
     DProps& FolderOptions() { return folderOptions_; }
-    // The tree (root "/."), null before the first build and after Reset.
-    DItem* Root() const { return root_.get(); }
+    // The finished tree (root "/."): null before the first build, while a build runs and
+    // after Reset (see the header comment).
+    DItem* Root() const;
     KVRStats& Statistics() { return *stats_; }
     KVRHistory& History() { return *history_; }
     KVRFiles& FileListing() { return *files_; }
@@ -132,6 +151,10 @@ public:
     std::string Caption() const;
     // The folder's signature (computed on first use).
     std::string Signature();
+    // What the history shows and saves; applies from the next Build on.
+    void SetHistoryPolicy(const HistoryPolicy& policy);
+    // The policy given, or the one the global settings describe.
+    HistoryPolicy EffectiveHistoryPolicy() const;
     // What the scan has counted so far (the totals once it has ended).
     std::int64_t ScannedFolders() const { return counters_.Folders(); }
     std::int64_t ScannedFiles() const { return counters_.Files(); }
@@ -164,10 +187,16 @@ private:
     void OnTrackEvent();
     // A fresh file listing task that posts through this report.
     void MakeFileListing();
+    // Publishes the tree the build wrote (Root() answers it from now on).
+    void HandOverTree();
 
     DProps props_;
     DProps folderOptions_;
-    std::unique_ptr<DItem> root_;
+    std::unique_ptr<DItem> root_;      // the finished tree (guarded by reportLock_)
+    std::unique_ptr<DItem> building_;  // the tree a build writes (its thread's alone)
+    std::atomic<bool> buildWrites_{false};
+    std::optional<HistoryPolicy> historyPolicy_;
+    mutable std::mutex policyMutex_;
     std::unique_ptr<KVRStats> stats_;
     std::unique_ptr<ReportChannel> reportChannel_;
     std::unique_ptr<KVRFiles> files_;
@@ -176,7 +205,7 @@ private:
     std::mutex scanMutex_;  // guards scan_ against a break from another thread
     std::unique_ptr<ReportScan> scan_;
     ScanCounters counters_;
-    DLock reportLock_;
+    mutable DLock reportLock_;
     mutable std::mutex captionMutex_;
     std::string caption_;
     DItem* currentItem_ = nullptr;

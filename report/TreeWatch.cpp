@@ -104,7 +104,7 @@ void TreeWatch::WatchTree(const std::string& folder, std::vector<TreeChange>* re
         }
         finder->Open(current, "*.*", types);
         for (const EntryRecord* entry = &finder->First(); entry->type != kEntryNone; entry = &finder->Next()) {
-            const std::string path = SubfolderPath(current, entry->name);
+            const std::string path = JoinPath(current, entry->name);
             const bool isFolder = entry->type == kEntryFolder;
             std::uint32_t created = IN_CREATE;
             if (isFolder) created |= IN_ISDIR;
@@ -167,7 +167,7 @@ void TreeWatch::HandleEvent(int wd, std::uint32_t mask, const char* name, std::v
         if (wd == rootWatch_) out.push_back({mask, root_});
         return;
     }
-    const std::string path = name && *name ? SubfolderPath(folder, name) : folder;
+    const std::string path = name && *name ? JoinPath(folder, name) : folder;
     out.push_back({mask, path});
     if (!subtree_ || !(mask & IN_ISDIR)) return;
     if (mask & IN_MOVED_FROM) RemoveWatches(path);

@@ -1,5 +1,7 @@
 #include "CategoryTable.h"
 
+#include "core/TextUtil.h"
+
 namespace {
 
 constexpr BuiltInCategory kCategories[] = {
@@ -103,8 +105,7 @@ std::vector<std::string> SplitExtensionList(std::string_view list) {
         const size_t bar = list.find('|');
         std::string_view piece = list.substr(0, bar);
         list = bar == std::string_view::npos ? std::string_view{} : list.substr(bar + 1);
-        while (!piece.empty() && static_cast<unsigned char>(piece.front()) <= 32) piece.remove_prefix(1);
-        while (!piece.empty() && static_cast<unsigned char>(piece.back()) <= 32) piece.remove_suffix(1);
+        piece = TrimBlanks(piece);
         if (!piece.empty()) out.emplace_back(piece);
     }
     return out;

@@ -4,9 +4,11 @@
 // KVRStats fills in the categories and the classification.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/Command.h"
+#include "model/CategoryKeys.h"
 #include "model/DItem.h"
 #include "model/EntryRecord.h"
 
@@ -36,6 +38,8 @@ public:
     // counters. folderPath is the path of the folder holding the file. False when there is no
     // tree or no folder.
     virtual bool ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath);
+    // The categories the last ScanItem counted its file into (empty when it counted none).
+    virtual std::span<const CategoryId> LastCountedCategories() const { return {}; }
 
     bool HasTree() const { return root_ != nullptr; }
     // The root of the category tree, or null.

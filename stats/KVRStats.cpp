@@ -79,15 +79,11 @@ void KVRStats::Reset() {
 }
 
 bool KVRStats::ScanEnter() {
-    lastFolder_ = nullptr;
-    lastCounters_ = nullptr;
     return KVRRules::ScanEnter();
 }
 
 void KVRStats::Clear() {
     selected_ = nullptr;
-    lastFolder_ = nullptr;
-    lastCounters_ = nullptr;
     root_.reset();
     extended_ = false;
     timeRanges_.clear();

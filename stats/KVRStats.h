@@ -15,6 +15,7 @@
 //     for every file: stats.ScanItem(folderItem, record, folderPath);
 //     when subtasks are done: stats.MergeDynamicCategories(child.stats);
 //                             stats.MergeSubfolders(folderItem, false);
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -63,6 +64,9 @@ public:
     void Reset() override;
     bool ScanEnter() override;
     bool ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) override;
+    std::span<const CategoryId> LastCountedCategories() const override {
+        return std::span(lastCategories_.data(), lastCategoryCount_);
+    }
 
     // --- Building ---
 
@@ -177,7 +181,6 @@ private:
     // Classification steps.
     // Time ranges, one size class, a type, the temporary rule, an extension, an application.
     static constexpr size_t kMaxCategoriesPerFile = std::size(kTimeKeys) + 1 + 1 + 1 + 1 + 1;
-    DStatsRec& CountersOf(DItem* folder);
     const ExtensionSlot& AddExtensionCategory(const EntryRecord& file, std::string_view folderPath);
     CategoryRef AssociationFor(std::string_view applicationName, std::string_view newExtension);
     CategoryRef AddAssociationCategory(std::string_view applicationName, std::string_view extension);
@@ -197,6 +200,8 @@ private:
     static bool IsPseudoItem(const DItem* item);
 
     bool extended_ = false;
+    std::array<CategoryId, kMaxCategoriesPerFile> lastCategories_{};
+    size_t lastCategoryCount_ = 0;
     std::vector<CategoryRange> timeRanges_;
     std::vector<CategoryRange> sizeRanges_;
     TextMap<ExtensionSlot> extensions_;     // the type map and the extension map in one
@@ -206,8 +211,6 @@ private:
     DItem* associationBranch_ = nullptr;
     DItem* extensionBranch_ = nullptr;
     DItem* selected_ = nullptr;
-    DItem* lastFolder_ = nullptr;       // the folder ScanItem counted into last
-    DStatsRec* lastCounters_ = nullptr;  // and its counters
     bool branchesNeedSorting_ = false;
     DProps language_;
     IAssociationSource* associationSource_ = nullptr;

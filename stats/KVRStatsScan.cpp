@@ -6,6 +6,7 @@
 
 #include "core/Language.h"
 #include "core/NameHash.h"
+#include "core/TextUtil.h"
 #include "stats/CategoryPalette.h"
 #include "stats/KVRStats.h"
 
@@ -17,19 +18,6 @@ constexpr std::string_view kSystemExtensions[] = {"exe", "dll", "bat", "sys", "d
 
 // An association description stops growing at this length and ends in "..." instead.
 constexpr size_t kDescriptionLimit = 77;
-
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-    return text;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
 
 std::string AssociationKey(std::string_view applicationName) {
     const auto hash = static_cast<std::int32_t>(NameHash(applicationName));
@@ -59,12 +47,14 @@ bool KVRStats::FollowsTildeRule(const EntryRecord& file) {
 }
 
 bool KVRStats::ScanItem(DItem* folder, const EntryRecord& file, std::string_view folderPath) {
+    lastCategoryCount_ = 0;
     if (!root_ || !folder) return false;
     const auto size = static_cast<std::int64_t>(file.size);
     const std::int64_t time = file.modified;
     // The categories of the file are gathered first and counted in one pass.
-    std::array<CategoryId, kMaxCategoriesPerFile> ids;
-    size_t count = 0;
+    std::array<CategoryId, kMaxCategoriesPerFile>& ids = lastCategories_;
+    size_t& count = lastCategoryCount_;
+    count = 0;
     auto add = [&](CategoryId id) {
         if (count < ids.size()) ids[count++] = id;
     };
@@ -95,17 +85,8 @@ bool KVRStats::ScanItem(DItem* folder, const EntryRecord& file, std::string_view
         }
         if (association) add(association.id);
     }
-    CountersOf(folder).AddFile(std::span(ids.data(), count), size, time);
+    folder->EnsureCounters().AddFile(std::span(ids.data(), count), size, time);
     return true;
-}
-
-DStatsRec& KVRStats::CountersOf(DItem* folder) {
-    // Files come folder by folder: the last folder's counters are found without a cast.
-    if (folder != lastFolder_ || !lastCounters_ || folder->Attachment(DStatsRec::kStatsSlot) != lastCounters_) {
-        lastFolder_ = folder;
-        lastCounters_ = &DStatsRec::Ensure(folder);
-    }
-    return *lastCounters_;
 }
 
 const KVRStats::ExtensionSlot& KVRStats::AddExtensionCategory(const EntryRecord& file, std::string_view folderPath) {
@@ -117,7 +98,7 @@ const KVRStats::ExtensionSlot& KVRStats::AddExtensionCategory(const EntryRecord&
     node->key = "ext." + extension;
     node->props.Put("display", LanguageText("exten.item", "extension") + " '" + extension + "'");
     node->props.Put("desc", ExtensionDescription(file));
-    const std::string application(TrimControls(FileAssociation(folderPath, file)));
+    const std::string application(TrimBlanks(FileAssociation(folderPath, file)));
     node->props.Put("assoc", application);
     nodesByKey_.emplace(node->key, node);
     slot.extension = RefOf(node);

@@ -36,7 +36,7 @@ CategoryCounter CounterOf(const DStatsRec* counters, std::string_view key) {
 }  // namespace
 
 bool KVRStats::IsPseudoItem(const DItem* item) {
-    return item && item->HasRecord() && item->Record()->type == kEntryFilesOf;
+    return item && item->IsPseudo();
 }
 
 const DItem* KVRStats::PseudoItemOf(const DItem* folder) {

@@ -53,6 +53,15 @@ public:
     // unreadable): the child drops to uid and gid 65534 before it starts the program.
     CliResult RunAsNobody(const std::vector<std::string>& args) const { return Start(args, 65534); }
 
+    // Runs every command at the same time, as several cron jobs would.
+    std::vector<CliResult> RunTogether(const std::vector<std::vector<std::string>>& commands) const {
+        std::vector<Child> children;
+        for (size_t i = 0; i < commands.size(); ++i) children.push_back(Spawn(commands[i], -1, "." + std::to_string(i)));
+        std::vector<CliResult> results;
+        for (const Child& child : children) results.push_back(Collect(child));
+        return results;
+    }
+
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
@@ -65,7 +74,15 @@ public:
     }
 
 private:
-    CliResult Start(const std::vector<std::string>& args, int uid) const {
+    struct Child {
+        pid_t pid = -1;
+        std::string outPath, errPath;
+    };
+
+    CliResult Start(const std::vector<std::string>& args, int uid) const { return Collect(Spawn(args, uid, "")); }
+
+    // Starts the program; its output goes to files named with suffix.
+    Child Spawn(const std::vector<std::string>& args, int uid, const std::string& suffix) const {
         std::vector<std::string> env = {"HOME=" + home_.Root(), "XDG_DATA_HOME=" + home_.Path("data"),
                                         "XDG_RUNTIME_DIR=" + home_.Path("runtime"), "LC_ALL=C", "TZ=UTC",
                                         "PATH=/usr/bin:/bin"};
@@ -81,10 +98,12 @@ private:
         for (std::string& variable : env) envPointers.push_back(variable.data());
         envPointers.push_back(nullptr);
 
-        const std::string outPath = home_.Path("stdout"), errPath = home_.Path("stderr");
+        Child child;
+        child.outPath = home_.Path("stdout" + suffix);
+        child.errPath = home_.Path("stderr" + suffix);
         const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int out = ::open(child.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = ::open(child.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (in < 0 || out < 0 || err < 0) throw std::runtime_error("cannot open the output files");
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -101,13 +120,17 @@ private:
         ::close(out);
         ::close(err);
         if (pid < 0) throw std::runtime_error("cannot start " + argv[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        child.pid = pid;
+        return child;
+    }
 
+    static CliResult Collect(const Child& child) {
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
         CliResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
+        result.out = ReadFile(child.outPath);
+        result.err = ReadFile(child.errPath);
         return result;
     }
 

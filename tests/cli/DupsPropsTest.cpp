@@ -66,6 +66,24 @@ TEST_F(DupsTest, ContentGroupsTheCopiesOnly) {
     EXPECT_EQ(withEmpty["groups"].items.size(), 2u);
 }
 
+// A name of a file that has other names is marked: deleting it frees nothing.
+TEST_F(DupsTest, HardLinksAreMarkedWithTheirOtherNames) {
+    ASSERT_EQ(::link(tree.Path("one/a.dat").c_str(), tree.Path("two/a-link.dat").c_str()), 0);
+    const JsonValue json = Search({"--by=content"});
+    ASSERT_EQ(json["groups"].items.size(), 1u);
+    const JsonValue& group = json["groups"][0];
+    EXPECT_EQ(group["count"].Int(), 3);  // the two names of a.dat are one entry
+    ASSERT_EQ(group["linked"].items.size(), 1u);
+    const JsonValue& linked = group["linked"][0];
+    EXPECT_EQ(linked["links"].Int(), 2);
+    EXPECT_EQ((std::set<std::string>{linked["file"].text, linked["other_names"][0].text}),
+              (std::set<std::string>{tree.Path("one/a.dat"), tree.Path("two/a-link.dat")}));
+
+    const CliResult text = cli.Run({"dups", tree.Path("one"), tree.Path("two"), "--by=content"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("2 names of one file, deleting one frees nothing"), std::string::npos) << text.out;
+}
+
 TEST_F(DupsTest, WithoutCriteriaTheProgramsDefaultsApply) {
     // Extension and time by default: d.dat has a.dat's size, extension and time, so the two
     // are similar files whatever their content; the copies differ in name and time.
@@ -154,6 +172,13 @@ TEST(PropsCommand, ReadsArchivesAndSongTags) {
 
     EXPECT_EQ(cli.Run({"props", tree.Path("none.mp3")}).exitCode, 1);
     EXPECT_EQ(cli.Run({"props", tree.Root()}).exitCode, 1);
+
+    // A file that cannot be read fails with the reason, like a missing one.
+    ::chmod(tree.Path("song.mp3").c_str(), 0);
+    const CliResult locked = cli.RunAsNobody({"props", tree.Path("song.mp3")});
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(locked.out.empty());
+    EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;
 }
 
 }  // namespace

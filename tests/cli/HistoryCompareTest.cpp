@@ -96,6 +96,27 @@ TEST_F(HistoryCompareTest, HistoryIsNewestFirstAndKeepsThreeTemporarySnapshots) 
     EXPECT_NE(text.out.find("permanent"), std::string::npos) << text.out;
 }
 
+// Cron jobs of several folders save at the same time: every folder keeps its record in the
+// options table, and saves of one folder leave its newest three temporary snapshots.
+TEST_F(HistoryCompareTest, ParallelSavesLoseNothing) {
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> folders;
+    for (int i = 0; i < 10; ++i) {
+        folders.push_back(tree.Path("many" + std::to_string(i)));
+        tree.Folder("many" + std::to_string(i));
+        tree.File("many" + std::to_string(i) + "/f", i + 1);
+        runs.push_back({"scan", folders.back(), "--save", "--quiet"});
+    }
+    for (const CliResult& result : cli.RunTogether(runs)) EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string table = CliRunner::ReadFile(cli.DataFolder() + "/folders.options");
+    for (const std::string& folder : folders) EXPECT_NE(table.find(folder + "\""), std::string::npos) << folder;
+
+    const std::vector<std::vector<std::string>> sameFolder(5, {"scan", root, "--save", "--quiet"});
+    for (const CliResult& result : cli.RunTogether(sameFolder)) EXPECT_EQ(result.exitCode, 0) << result.err;
+    const JsonValue history = cli.RunJson({"history", root, "--format=json"});
+    EXPECT_EQ(history["snapshots"].items.size(), 3u);
+}
+
 TEST_F(HistoryCompareTest, UnreadableOrMissingSnapshotsFailClearly) {
     const CliResult none = cli.Run({"compare", root, "--latest"});
     EXPECT_EQ(none.exitCode, 1);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         tree.Folder("root");
         tree.Folder("root/big");
-        tree.File("root/big/data.bin", 3000);
+        tree.DataFile("root/big/data.bin", 3000);
         tree.Folder("root/big/deep");
         tree.Folder("root/big/deep/inner");
         tree.File("root/big/deep/inner/leaf.txt", 10);
@@ -59,7 +59,8 @@ TEST_F(ScanCommandTest, JsonHoldsTheWholeTreeWithTotalsAndRawNames) {
     EXPECT_EQ(top["size"].Int(), 3000 + 10 + 100 + 50 + 7);
     EXPECT_EQ(top["files"].Int(), 5);
     EXPECT_EQ(top["folders"].Int(), 3);
-    EXPECT_GE(top["size_on_disk"].Int(), top["size"].Int());
+    // The other files are sparse: only the written one takes room.
+    EXPECT_EQ(top["size_on_disk"].Int(), tree.Allocated("root/big/data.bin"));
 
     // Largest first, the own-files item among them.
     const std::vector<JsonValue>& children = top["children"].items;
@@ -200,6 +201,15 @@ TEST_F(ScanCommandTest, UnreadableFoldersAreReportedAndTheScanGoesOn) {
     const CliResult top = cli.RunAsNobody({"scan", tree.Path("root/locked")});
     EXPECT_EQ(top.exitCode, 1);
     EXPECT_NE(top.err.find("denied"), std::string::npos) << top.err;
+}
+
+// A folder named through a symbolic link is scanned as the folder it leads to, and the
+// report says which folder that is.
+TEST_F(ScanCommandTest, AFolderNamedThroughALinkIsItsTarget) {
+    tree.Link(root, "link");
+    const JsonValue json = cli.RunJson({"scan", tree.Path("link"), "--format=json", "--stats=0"});
+    EXPECT_EQ(json["path"].text, root);
+    EXPECT_EQ(json["root"]["size"].Int(), 3000 + 10 + 100 + 50 + 7);
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(Usage, BadUsageExitsWithTwoAndAHint) {
         {"compare", folder, "--snapshot=x"},
         {"dups"},
         {"props"},
+        // An empty path (an unset variable in a script) is never the current folder.
+        {"scan", ""},
+        {"history", ""},
+        {"compare", "", "--latest"},
+        {"dups", folder, ""},
+        {"props", ""},
     };
     for (const auto& args : cases) {
         const CliResult result = cli.Run(args);
@@ -55,6 +61,14 @@ TEST(Usage, BadUsageExitsWithTwoAndAHint) {
         EXPECT_TRUE(result.out.empty()) << line;
         EXPECT_NE(result.err.find("Try 'folvane-cli"), std::string::npos) << line << "\n" << result.err;
     }
+}
+
+TEST(Usage, ANumberOutOfRangeSaysTheRange) {
+    TempTree tree;
+    CliRunner cli;
+    const CliResult result = cli.Run({"scan", tree.Root(), "--depth=99999999999"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--depth must be a whole number from 0 to 2147483647"), std::string::npos) << result.err;
 }
 
 TEST(Usage, DoubleDashEndsTheOptions) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/FileUtil.h"
+#include "core/TextUtil.h"
 
 namespace {
 
@@ -43,6 +44,16 @@ TEST_F(FileUtilTest, NamesNearTheLengthLimitCanBeReplaced) {
     EXPECT_TRUE(WriteFileAtomically(longName, "long"));
     EXPECT_TRUE(WriteFileAtomically(longName, "again"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
+}
+
+// The one path joining and blank trimming rule every layer uses.
+TEST(TextUtilTest, JoinPathAndTrimBlanks) {
+    const struct { const char* folder; const char* name; const char* path; } joins[] = {
+        {"/data", "x", "/data/x"}, {"/data/", "x", "/data/x"}, {"/", "x", "/x"}, {"", "x", "x"}, {"a", "", "a/"},
+    };
+    for (const auto& j : joins) EXPECT_EQ(JoinPath(j.folder, j.name), j.path) << j.folder << " + " << j.name;
+    EXPECT_EQ(TrimBlanks(" \t x y\r\n"), "x y");
+    EXPECT_EQ(TrimBlanks("\x01\x1F"), "");
 }
 
 }  // namespace

@@ -13,11 +13,19 @@ TEST(NameHashTest, IsTheUninvertedCrcRegisterOverAbsoluteSignedBytes) {
     EXPECT_EQ(NameHash("\x80"), NameHash(std::string_view("\x80", 1)));
 }
 
-TEST(NameHashTest, DescriptorIgnoresTrailingSeparatorAndSlashDirection) {
+TEST(NameHashTest, DescriptorIgnoresATrailingSeparator) {
     EXPECT_EQ(SignatureDescriptor("/home/user"), SignatureDescriptor("/home/user/"));
-    EXPECT_EQ(SignatureDescriptor("/home/user"), SignatureDescriptor("\\home\\user\\"));
     EXPECT_EQ(SignatureDescriptor("x").size(), 8u);
+    // The stored keys of folders: "/" hashed as "\", with a closing one.
     EXPECT_EQ(SignatureHash("/a"), NameHash("\\a\\"));
+    EXPECT_EQ(SignatureHash("/home/user"), NameHash("\\home\\user\\"));
+}
+
+// A "\" inside a folder name is not a separator: "a\b" and "a/b" have histories of their own.
+TEST(NameHashTest, ABackslashInANameIsNotASeparator) {
+    EXPECT_NE(SignatureDescriptor("/x/a\\b"), SignatureDescriptor("/x/a/b"));
+    EXPECT_NE(SignatureDescriptor("/x/a\\"), SignatureDescriptor("/x/a"));
+    EXPECT_NE(SignatureDescriptor("\\home\\user\\"), SignatureDescriptor("/home/user"));
 }
 
 }  // namespace

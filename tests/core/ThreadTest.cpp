@@ -392,6 +392,25 @@ TEST(DThreadPoolTest, AddRefusesNullDuplicatesAndLateThreadsAndBadLimits) {
     EXPECT_EQ(pool.Result(), 0);
 }
 
+// Waiting threads sleep until the state they wait for is announced; they never miss an
+// announcement made between their check and their sleep.
+TEST(WaitSignalTest, WaitersWakeWhenTheSignalRises) {
+    WaitSignal signal;
+    EXPECT_TRUE(signal.WaitUntil([] { return true; }, 0));
+    const auto start = Clock::now();
+    EXPECT_FALSE(signal.WaitUntil([] { return false; }, 50));
+    EXPECT_GE(Clock::now() - start, 50ms);
+
+    std::atomic<bool> done{false};
+    std::thread announcer([&] {
+        std::this_thread::sleep_for(20ms);
+        done = true;
+        signal.Raise();
+    });
+    EXPECT_TRUE(signal.WaitUntil([&] { return done.load(); }, 10000));
+    announcer.join();
+}
+
 TEST(DThreadPoolTest, EmptyPoolRunsOnlyWithoutStopWhenEmpty) {
     DThreadPool stopsWhenEmpty(true, 2), keepsRunning(false, 2);
     EXPECT_FALSE(stopsWhenEmpty.Process());

@@ -145,6 +145,74 @@ TEST_F(DupsSearch, AFolderListedWithItsSubfolderIsSearchedOnce) {
                                ".<br/><b>2 similar files found.</b>");
 }
 
+// A folder and a link to it (or to a folder inside it) are one folder: walked twice, every
+// file would be offered as its own duplicate, and trashing "the copy" would lose the file.
+TEST_F(DupsSearch, AFolderAndALinkToItAreSearchedOnce) {
+    for (const char* folder : {"data", "data/sub"}) tree.Folder(folder);
+    WriteFile(tree.Path("data/a"), "abc", kTime);
+    WriteFile(tree.Path("data/b"), "abc", kTime);
+    WriteFile(tree.Path("data/sub/c"), "unique", kTime);
+    const std::string toData = tree.Link(tree.Path("data"), "to-data");
+    const std::string toSub = tree.Link(tree.Path("data/sub"), "to-sub");
+    const std::vector<std::vector<std::string>> cases = {
+        {tree.Path("data"), toData},
+        {toData, tree.Path("data")},
+        {toSub, tree.Path("data")},
+        {tree.Path("data"), toSub, tree.Path("data/")},
+    };
+    for (const auto& folders : cases) {
+        SCOPED_TRACE(folders.front());
+        ASSERT_TRUE(RunSearch(engine, SearchOptions{}, folders));
+        ASSERT_EQ(engine.SearchedFolders().size(), 1u);
+        EXPECT_EQ(engine.State().GetInt64("files.processed"), 3);
+        ASSERT_EQ(engine.GroupCount(), 1);
+        EXPECT_EQ(engine.GroupAt(0)->count, 2);
+    }
+}
+
+// Names of one file are never duplicates of each other: a group of links alone is no group,
+// and beside a real copy the file is one entry that lists its other names.
+TEST_F(DupsSearch, HardLinksOfOneFileAreOneEntry) {
+    for (const char* folder : {"h", "h/sub"}) tree.Folder(folder);
+    WriteFile(tree.Path("h/only.bin"), "linked only", kTime);
+    tree.HardLink("h/only.bin", "h/only-again.bin");
+    tree.HardLink("h/only.bin", "h/sub/only.bin");
+    WriteFile(tree.Path("h/orig.txt"), "has a copy", kTime);
+    tree.HardLink("h/orig.txt", "h/sub/orig.txt");
+    WriteFile(tree.Path("h/copy.txt"), "has a copy", kTime);
+
+    SearchOptions withContent;
+    withContent.content = 1;
+    for (const SearchOptions& options : {SearchOptions{}, withContent}) {
+        ASSERT_TRUE(RunSearch(engine, options, {tree.Path("h")}));
+        EXPECT_EQ(engine.State().GetInt64("files.processed"), 6);
+        ASSERT_EQ(engine.GroupCount(), 1);
+        const T4GROUP& group = *engine.GroupAt(0);
+        ASSERT_EQ(group.files.size(), 2u);
+        const T4REC* linked = nullptr;
+        const T4REC* copy = nullptr;
+        for (const T4REC* file : group.files) (file->HasOtherNames() ? linked : copy) = file;
+        ASSERT_TRUE(linked && copy);
+        EXPECT_EQ(Relative(tree, RecordPath(*copy)), "h/copy.txt");
+        EXPECT_EQ(linked->links, 2u);
+        ASSERT_EQ(linked->otherNames.size(), 1u);
+        const std::set<std::string> names = {Relative(tree, RecordPath(*linked)),
+                                             Relative(tree, linked->otherNames.front())};
+        EXPECT_EQ(names, (std::set<std::string>{"h/orig.txt", "h/sub/orig.txt"}));
+    }
+}
+
+// One file found is still a file processed: the report says so, not "No files found".
+TEST_F(DupsSearch, ASingleFileCountsAsProcessed) {
+    tree.Folder("one");
+    WriteFile(tree.Path("one/only.txt"), "abc", kTime);
+    ASSERT_TRUE(RunSearch(engine, SearchOptions{}, {tree.Path("one")}));
+    EXPECT_EQ(engine.State().GetInt64("files.processed"), 1);
+    const DupsCompletionReport report = engine.CompletionReport();
+    EXPECT_TRUE(report.information);
+    EXPECT_EQ(report.text.rfind("1 files has been processed", 0), 0u) << report.text;
+}
+
 TEST_F(DupsSearch, CancelDuringTheContentCheckEndsWithoutResults) {
     tree.Folder("k");
     const std::string same = Pattern(300000, 'k');

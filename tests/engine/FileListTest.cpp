@@ -44,7 +44,7 @@ TEST(FileListTest, FolderListingFiltersAndReports) {
     TempTree tree;
     tree.Folder("f");
     tree.File("f/a.txt", 10);
-    tree.File("f/b.jpg", 4097);
+    tree.DataFile("f/b.jpg", 4097);
     tree.File("f/xrefused.txt", 1);
     tree.Folder("f/sub");
     tree.Folder("f/xsub");
@@ -62,7 +62,7 @@ TEST(FileListTest, FolderListingFiltersAndReports) {
     EXPECT_EQ(Names(task.Folders()), (std::multiset<std::string>{"sub"}));
     EXPECT_EQ(task.Totals().files, 3);
     EXPECT_EQ(task.Totals().bytes, 10 + 4097 + 7);
-    EXPECT_EQ(task.Totals().bytesOnDisk, 4096 + 8192 + 4096);
+    EXPECT_EQ(task.Totals().bytesOnDisk, tree.Allocated("f/b.jpg") + tree.Allocated("f/link"));
     EXPECT_EQ(listener.events, "folder.enter stats.item:a.txt stats.item:b.jpg stats.item:link folder.leave ");
     EXPECT_EQ(Drain(queue), (std::vector<int>{notify::kFolderListed}));
 

@@ -50,21 +50,53 @@ std::vector<std::string> List(const std::string& path, const char* mask = nullpt
     return entries;
 }
 
-TEST(FileSystemTest, SizesOnDiskRoundUpToTheCluster) {
+TEST(FileSystemTest, SizeOnDiskIsWhatTheFileSystemAllocated) {
     TempTree tree;
     struct Case {
+        const char* name;
         std::uint64_t size;
-        std::int64_t onDisk;
+        bool written;  // else sparse: the size without blocks behind it
     };
-    const Case cases[] = {{0, 0}, {1, 4096}, {4096, 4096}, {4097, 8192}, {5ull << 30, 5ll << 30}};
+    const Case cases[] = {{"empty", 0, true}, {"one", 1, true}, {"block", 4096, true}, {"more", 4097, true},
+                          {"sparse", 5ull << 30, false}};
     DFSPosix fs;
     for (const Case& c : cases) {
-        const std::string path = tree.File("f" + std::to_string(c.size), c.size);
+        const std::string path = c.written ? tree.DataFile(c.name, c.size) : tree.File(c.name, c.size);
         EntryRecord record;
-        ASSERT_EQ(fs.PathType(path, {}, &record), 1);
-        EXPECT_EQ(record.size, c.size);
-        EXPECT_EQ(record.sizeOnDisk, c.onDisk) << c.size;
+        ASSERT_EQ(fs.PathType(path, {}, &record), 1) << c.name;
+        EXPECT_EQ(record.size, c.size) << c.name;
+        EXPECT_EQ(record.sizeOnDisk, tree.Allocated(c.name)) << c.name;
     }
+    EntryRecord sparse;
+    fs.PathType(tree.Path("sparse"), {}, &sparse);
+    EXPECT_LT(sparse.sizeOnDisk, 1 << 20);
+
+    // A symbolic link takes its own blocks (none when the target is kept in the inode).
+    tree.Link(std::string(200, 'n'), "link");
+    DFindPosix find(&fs);
+    ASSERT_TRUE(find.Open(tree.Root(), "link", kFindAll));
+    const EntryRecord& link = find.First();
+    ASSERT_EQ(link.name, "link");
+    EXPECT_EQ(link.sizeOnDisk, tree.Allocated("link"));
+    find.Close();
+
+    // Where a file system tells no blocks, the size is rounded up to its block size, else
+    // to the cluster; folders and mount points take nothing.
+    DirEntryData entry;
+    entry.name = "x";
+    entry.mode = S_IFREG | 0644;
+    entry.size = 4097;
+    EntryRecord fallback;
+    entry.blockSize = 4096;
+    FillEntryRecord(fallback, entry, 512);
+    EXPECT_EQ(fallback.sizeOnDisk, 8192);
+    entry.blockSize = 0;
+    FillEntryRecord(fallback, entry, 512);
+    EXPECT_EQ(fallback.sizeOnDisk, 4608);
+    entry.mode = S_IFDIR | 0755;
+    entry.mountPoint = true;
+    FillEntryRecord(fallback, entry, 512);
+    EXPECT_EQ(fallback.sizeOnDisk, 0);
     EXPECT_EQ(SizeOnDisk(4097, 0), 4097);  // no cluster: the size itself
 }
 

@@ -38,7 +38,7 @@ TEST(FolderTotalsTest, ChildrenAddUpAndThePseudoItemIsNoFolder) {
     DItem* unrecorded = DItem::Create(nullptr, "no record");
     unrecorded->Link(&folder, DItem::kAppendChild);
     DItem::Create(&folder, "after")->SetRecord(Totals(1, 1, 1));  // beyond the end of the list
-    const EntryRecord sum = SumChildren(folder);
+    const EntryTotals sum = SumChildren(folder);
     EXPECT_EQ(sum.size, 5010u);
     EXPECT_EQ(sum.sizeOnDisk, 4096 + 8192);
     EXPECT_EQ(sum.Files(), 5);

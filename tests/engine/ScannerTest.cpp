@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScannerTest, ::testing::Values(kBackground, kFul
 TEST_P(ScannerTest, OneFileAndAnEmptySubfolder) {
     TempTree tree;
     tree.Folder("f");
-    tree.File("f/file.txt", 10, 1500000000);
+    tree.DataFile("f/file.txt", 10);
+    tree.Touch("f/file.txt", 1500000000);
     tree.Folder("f/empty");
     tree.Touch("f/empty", 1600000000);
     auto item = ScanFolder(tree.Path("f"), GetParam(), 1);
@@ -42,7 +43,7 @@ TEST_P(ScannerTest, OneFileAndAnEmptySubfolder) {
     EXPECT_EQ(record.Files(), 1);
     EXPECT_EQ(record.Folders(), 1);
     EXPECT_EQ(record.size, 10u);
-    EXPECT_EQ(record.sizeOnDisk, 4096);
+    EXPECT_EQ(record.sizeOnDisk, tree.Allocated("f/file.txt"));
     // The empty folder's own time is the latest time in the subtree.
     EXPECT_EQ(record.modified, LocalFileTimeFromUnix(1600000000));
     EXPECT_EQ(item->props.GetString("path"), tree.Path("f"));
@@ -70,8 +71,10 @@ TEST_P(ScannerTest, OneFileAndAnEmptySubfolder) {
 TEST_P(ScannerTest, OnlyFilesGiveNoChildren) {
     TempTree tree;
     tree.Folder("f");
-    tree.File("f/a", 1, 1500000000);
-    tree.File("f/b", 4097, 1500000100);
+    tree.DataFile("f/a", 1);
+    tree.Touch("f/a", 1500000000);
+    tree.DataFile("f/b", 4097);
+    tree.Touch("f/b", 1500000100);
     tree.File("f/c", 0, 1400000000);
     auto item = ScanFolder(tree.Path("f"), GetParam(), 1);
     ASSERT_TRUE(item);
@@ -81,7 +84,7 @@ TEST_P(ScannerTest, OnlyFilesGiveNoChildren) {
     EXPECT_EQ(record.Files(), 3);
     EXPECT_EQ(record.Folders(), 0);
     EXPECT_EQ(record.size, 4098u);
-    EXPECT_EQ(record.sizeOnDisk, 4096 + 8192);
+    EXPECT_EQ(record.sizeOnDisk, tree.Allocated("f/a") + tree.Allocated("f/b"));
     EXPECT_EQ(record.modified, LocalFileTimeFromUnix(1500000100));
     EXPECT_EQ(record.name, "");  // a folder with files keeps no entry of its own
     ASSERT_NE(DStatsRec::Of(item.get()), nullptr);

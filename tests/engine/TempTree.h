@@ -56,6 +56,31 @@ public:
         ::close(fd);
         return path;
     }
+    // A file of size bytes that are written, so the file system allocates them.
+    std::string DataFile(const std::string& relative, std::uint64_t size) const {
+        const std::string path = Path(relative);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("create " + path);
+        const std::string block(4096, 'x');
+        for (std::uint64_t left = size; left > 0;) {
+            const size_t part = left < block.size() ? static_cast<size_t>(left) : block.size();
+            if (::write(fd, block.data(), part) != static_cast<ssize_t>(part)) throw std::runtime_error("write " + path);
+            left -= part;
+        }
+        ::close(fd);
+        return path;
+    }
+    // What the entry takes on disk as the file system reports it (links not followed).
+    std::int64_t Allocated(const std::string& relative) const {
+        struct stat st {};
+        if (::lstat(Path(relative).c_str(), &st) != 0) throw std::runtime_error("lstat " + Path(relative));
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    std::string HardLink(const std::string& existing, const std::string& relative) const {
+        const std::string path = Path(relative);
+        if (::link(Path(existing).c_str(), path.c_str()) != 0) throw std::runtime_error("link " + path);
+        return path;
+    }
     std::string Link(const std::string& target, const std::string& relative) const {
         const std::string path = Path(relative);
         if (::symlink(target.c_str(), path.c_str()) != 0) throw std::runtime_error("symlink " + path);

@@ -47,6 +47,11 @@ protected:
     static std::string ContainerName(FileTime time, int type, int level) {
         return SnapshotDataFileName(time, 900, type, level) + ".bin";
     }
+    static HistoryPolicy Display(int display) {
+        HistoryPolicy policy;
+        policy.display = display;
+        return policy;
+    }
     static ino_t Inode(const std::string& path) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -134,14 +139,18 @@ TEST_F(HistoryTest, AutomaticSavingFollowsTheSettingsAndTheReport) {
         {0, 0, 1, true},
     };
     for (const auto& c : cases) {
-        GlobalSettings().PutLong("history.type", c.type);
+        DProps settings;
+        settings.PutLong("history.type", c.type);
+        history.SetPolicy(HistoryPolicy::FromSettings(settings));
         report->Props().PutLong("temp", c.temp);
         report->Props().PutLong("status", c.status);
         EXPECT_EQ(history.SaveAutomatically(report->Source()), c.saved);
         EXPECT_EQ(history.Count(), c.saved ? 1 : 0);
     }
     // The level comes from "history.level", clamped; the type is temporary.
-    GlobalSettings().PutLong("history.level", 9);
+    DProps settings;
+    settings.PutLong("history.level", 9);
+    history.SetPolicy(HistoryPolicy::FromSettings(settings));
     auto later = Report(now_ + kDay);
     ASSERT_TRUE(history.SaveAutomatically(later->Source()));
     EXPECT_EQ(history.At(0)->Props().GetInt("level"), 2);
@@ -181,6 +190,58 @@ TEST_F(HistoryTest, SavingTheSameReportAgainOnlyChangesItsType) {
     EXPECT_EQ(Containers(history), std::vector<std::string>{ContainerName(now_, 1, 0)});
     EXPECT_EQ(history.Count(), 1);
     EXPECT_EQ(history.At(0)->Props().GetInt("level"), 0);
+}
+
+// Saving the report again at another level writes the new snapshot before the earlier one
+// goes: when the write fails, the earlier snapshot is still there.
+TEST_F(HistoryTest, AnotherLevelReplacesTheSnapshotOnlyOnceTheNewOneIsSaved) {
+    KVRHistory history(root_);
+    auto report = Report(now_);
+    ASSERT_TRUE(history.LoadHistory(report->Source(), false));
+    ASSERT_TRUE(history.SaveReport(report->Source(), kSnapshotTemporary, 2, false));
+    const std::string earlier = ContainerName(now_, 0, 2);
+    // A folder where the new container would go makes its write fail.
+    const std::string blocker = JoinPath(history.Folder(), ContainerName(now_, 0, 0));
+    ASSERT_TRUE(MakeFolders(blocker));
+    EXPECT_FALSE(history.SaveReport(report->Source(), kSnapshotTemporary, 0, false));
+    EXPECT_EQ(Containers(history), std::vector<std::string>{earlier});
+    ASSERT_EQ(history.Count(), 1);
+    EXPECT_EQ(history.At(0)->Props().GetInt("level"), 2);
+
+    ASSERT_TRUE(RemoveTree(blocker));
+    ASSERT_TRUE(history.SaveReport(report->Source(), kSnapshotTemporary, 0, false));
+    EXPECT_EQ(Containers(history), std::vector<std::string>{ContainerName(now_, 0, 0)});
+    EXPECT_EQ(history.Count(), 1);
+}
+
+// A folder whose top level could not be listed reads as empty: it is not saved
+// automatically, so its real temporary snapshots are not pushed out.
+TEST_F(HistoryTest, AutomaticSavingSkipsAFolderThatCouldNotBeListed) {
+    KVRHistory history(root_);
+    auto report = Report(now_);
+    ASSERT_TRUE(history.LoadHistory(report->Source(), false));
+    report->Root()->SetErrorCode(5);
+    EXPECT_FALSE(history.SaveAutomatically(report->Source()));
+    EXPECT_TRUE(Containers(history).empty());
+}
+
+TEST(HistoryPolicyTest, TheSettingsDescribeThePolicy) {
+    const struct {
+        int display, type, level;  // -1: the setting is missing
+        HistoryPolicy expected;
+    } cases[] = {
+        {-1, -1, -1, {HistoryPolicy::kNewestFive, true, 2}},
+        {3, 1, 0, {HistoryPolicy::kAll, false, 0}},
+        {7, 0, 9, {HistoryPolicy::kNewestFive, true, 2}},
+        {1, 0, -4, {HistoryPolicy::kLastMonth, true, 0}},
+    };
+    for (const auto& c : cases) {
+        DProps settings;
+        if (c.display >= 0) settings.PutLong("history.display", c.display);
+        if (c.type >= 0) settings.PutLong("history.type", c.type);
+        if (c.level != -1) settings.PutLong("history.level", c.level);
+        EXPECT_EQ(HistoryPolicy::FromSettings(settings), c.expected) << c.display << " " << c.type << " " << c.level;
+    }
 }
 
 TEST_F(HistoryTest, ChangingTheTypeRenamesTheFiles) {
@@ -241,7 +302,7 @@ TEST_F(HistoryTest, DisplayWindowsChooseWhatIsShownAndLoaded) {
     EXPECT_EQ(history.Props().GetInt64("display.time"), now_ - 4 * kDay);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(history.At(i)->IsReady(), i < 5) << i;
 
-    GlobalSettings().PutLong("history.display", 3);
+    history.SetPolicy(Display(3));
     history.RefreshHistory();
     history.WaitUntilIdle();
     EXPECT_EQ(history.Props().GetInt("display.size"), 7);
@@ -265,7 +326,6 @@ TEST_F(HistoryTest, DisplayWindowsByAge) {
         SCOPED_TRACE(c.display);
         TempTree scratch;
         const std::string root = scratch.Folder("HISTORY");
-        GlobalSettings().PutLong("history.display", c.display);
         auto report = Report(now_);
         {
             KVRHistory maker(root);
@@ -274,6 +334,7 @@ TEST_F(HistoryTest, DisplayWindowsByAge) {
         }
         KVRHistory history(root);
         history.SetClock([this] { return now_; });
+        history.SetPolicy(Display(c.display));
         ASSERT_TRUE(history.LoadHistory(report->Source(), false));
         EXPECT_EQ(history.Props().GetInt("display.size"), c.shown);
         history.RefreshHistory();
@@ -283,7 +344,6 @@ TEST_F(HistoryTest, DisplayWindowsByAge) {
 
 TEST_F(HistoryTest, LoadingCountsMonthsAndYearsOnTheCalendar) {
     // On 31 March the month window starts at the last day of February, midnight.
-    GlobalSettings().PutLong("history.display", 1);
     const FileTime now = At(2023, 3, 31, 15);
     auto report = Report(now);
     {
@@ -294,11 +354,12 @@ TEST_F(HistoryTest, LoadingCountsMonthsAndYearsOnTheCalendar) {
     }
     KVRHistory history(root_);
     history.SetClock([now] { return now; });
+    history.SetPolicy(Display(1));
     ASSERT_TRUE(history.LoadHistory(report->Source(), false));
     EXPECT_EQ(history.Props().GetInt("display.size"), 2);
 
     // A year back from 29 February is 28 February.
-    GlobalSettings().PutLong("history.display", 2);
+    history.SetPolicy(Display(2));
     const FileTime leap = At(2024, 2, 29, 10);
     history.SetClock([leap] { return leap; });
     ASSERT_TRUE(history.LoadHistory(report->Source(), false));

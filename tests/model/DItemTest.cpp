@@ -153,4 +153,129 @@ TEST(EntryRecordTest, ExtensionsAndSizesOnDisk) {
     EXPECT_EQ(r.Attributes(), 0u);
 }
 
+// A report tree: the root stores its folder, every item below answers "path", "name" and
+// "base" from its place, and nothing is stored per item.
+TEST(DItemTest, ReportItemsAnswerTheirNamesFromTheTree) {
+    DItem root("/.");
+    root.EnsureRecord();
+    root.props.Put("path", "/data");
+    root.UseTreeNames();
+    DItem* docs = DItem::Create(&root, "docs");
+    DItem* own = DItem::Create(docs, "** files **", DItem::kAsChild);
+    own->EnsureRecord().type = kEntryFilesOf;
+    DItem* deep = DItem::Create(DItem::Create(docs, "a b"), "c");
+    DItem* rootFiles = DItem::Create(&root, "** files **");
+    rootFiles->EnsureRecord().type = kEntryFilesOf;
+
+    struct Case { const DItem* item; const char* path; const char* name; const char* base; } cases[] = {
+        {&root, "/data", "", ""},
+        {docs, "/data/docs", "docs", ""},
+        {own, "/data/docs", "docs", ""},
+        {deep, "/data/docs/a b/c", "c", "docs/a b"},
+        {rootFiles, "/data", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.item->props.GetString("path"), c.path) << c.path;
+        EXPECT_EQ(c.item->props.GetString("name"), c.name) << c.path;
+        EXPECT_EQ(c.item->props.GetString("base"), c.base) << c.path;
+        EXPECT_TRUE(c.item->props.Has("base"));
+    }
+    // Below the root folder "/" no slash is doubled.
+    root.props.Put("path", "/");
+    EXPECT_EQ(deep->props.GetString("path"), "/docs/a b/c");
+
+    // A stored value wins; the raw pointer of an answered value stays valid.
+    deep->props.Put("name", "shown");
+    EXPECT_EQ(deep->props.GetString("name"), "shown");
+    const char* path = docs->props.Get("path");
+    docs->name = "renamed";
+    EXPECT_STREQ(path, "/docs");
+    EXPECT_FALSE(DItem("free").props.Has("path"));
+}
+
+TEST(DItemTest, ErrorCodesAnswerTheirTextAndListsHoldEverything) {
+    DItem root("/.");
+    root.props.Put("path", "/r");
+    root.UseTreeNames();
+    DItem* locked = DItem::Create(&root, "locked");
+    EXPECT_FALSE(locked->props.Has("error"));
+    locked->SetErrorCode(5);
+    EXPECT_EQ(locked->props.GetInt("error"), 5);
+    EXPECT_EQ(locked->props.GetString("error.text"), "Access is denied");
+
+    // Taken as a plain list, the item stores what it answered, in the usual order.
+    DProps& list = locked->props;
+    ASSERT_EQ(list.Count(), 5);
+    EXPECT_STREQ(list.NameAt(0), "path");
+    EXPECT_STREQ(list.ValueAt(0), "/r/locked");
+    EXPECT_STREQ(list.NameAt(4), "error.text");
+    ASSERT_TRUE(locked->props.RemoveAt(locked->props.Find("error")));
+    EXPECT_FALSE(locked->props.Has("error"));
+
+    // A copy carries the values, not the place they came from.
+    DItem holder("h");
+    DItem* copy = DItem::Clone(locked, &holder);
+    EXPECT_EQ(copy->props.GetString("path"), "/r/locked");
+}
+
+// The item stays small: its name lives in the same allocation, nothing else is allocated
+// until a property is stored, and the text members read like strings.
+TEST(DItemTest, FolderItemsStayCompact) {
+    static_assert(sizeof(DItem) <= 160, "a folder item must not grow back");
+    DItem root("/.");
+    root.EnsureRecord();
+    root.UseTreeNames();
+    const std::string name = "a-folder-name-of-32-bytes-length";
+    DItem* folder = DItem::Create(&root, name);
+    EntryTotals totals;
+    totals.size = 7;
+    folder->SetTotals(totals);
+    EXPECT_EQ(folder->MemoryBytes(), sizeof(DItem) + name.size() + 1);
+    EXPECT_EQ(folder->name, name);
+    EXPECT_EQ(folder->name + "/x", name + "/x");
+    EXPECT_EQ(std::string(folder->name.c_str()), name);
+    EXPECT_TRUE(folder->key.empty());
+
+    folder->name = "short";  // fits where the old name was
+    folder->key = "k";
+    EXPECT_EQ(root.FindChild("short"), folder);
+    EXPECT_EQ(std::string(folder->key.empty() ? folder->name : folder->key), "k");
+    folder->name = name + name;  // does not fit: moves to the side block
+    EXPECT_EQ(folder->name.size(), 2 * name.size());
+    EXPECT_GT(folder->MemoryBytes(), sizeof(DItem) + name.size() + 1);
+}
+
+// The full record is made only when asked for; numbers and texts stay in step.
+TEST(DItemTest, TheFullRecordIsMadeWhenAskedFor) {
+    DItem root("/.");
+    DItem* empty = DItem::Create(&root, "holiday.2024");
+    EntryTotals totals;
+    totals.type = kEntryFolder;
+    totals.modified = 77;
+    empty->SetTotals(totals, true);  // an empty folder: its record is its own entry
+    const std::size_t compact = empty->MemoryBytes();
+    const EntryRecord* record = static_cast<const DItem*>(empty)->Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, "holiday.2024");
+    EXPECT_EQ(record->extension, "2024");
+    EXPECT_EQ(record->modified, 77);
+    EXPECT_GT(empty->MemoryBytes(), compact);
+
+    empty->Record()->size = 5;  // writes through the full record count from now on
+    EXPECT_EQ(empty->Totals().size, 5u);
+    totals.size = 9;
+    empty->SetTotals(totals);
+    EXPECT_EQ(record->size, 9u);
+    EXPECT_EQ(record->name, "");
+
+    EntryRecord named;
+    named.name = "other";
+    DItem* odd = DItem::Create(&root, "x");
+    odd->SetRecord(named);  // texts of its own: kept as they are
+    EXPECT_EQ(odd->Record()->name, "other");
+    odd->DropRecord();
+    EXPECT_FALSE(odd->HasRecord());
+    EXPECT_EQ(odd->Totals(), EntryTotals{});
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ TEST(DataFilesTest, CollectsTheCategoryAcrossFoldersOnceEach) {
     tree.Folder("r");
     tree.Folder("r/a");
     tree.File("r/a/one.txt", 5);
-    tree.File("r/a/two.txt", 4097);
+    tree.DataFile("r/a/two.txt", 4097);
     tree.File("r/a/photo.jpg", 5);
     tree.Folder("r/a/b");
     tree.File("r/a/b/three.txt", 5);
@@ -87,7 +87,7 @@ TEST(DataFilesTest, CollectsTheCategoryAcrossFoldersOnceEach) {
     EXPECT_EQ(list.FolderPathOf(*two), tree.Path("r/a"));
     EXPECT_EQ(list.BasePathOf(*two), tree.Path("r"));
     EXPECT_EQ(two->size, 4097u);
-    EXPECT_EQ(two->sizeOnDisk, 8192);
+    EXPECT_EQ(two->sizeOnDisk, tree.Allocated("r/a/two.txt"));
     EXPECT_EQ(two->Extension(), "txt");
     EXPECT_EQ(list.RecordAt(5), nullptr);
     EXPECT_EQ(list.RecordAt(-1), nullptr);

@@ -202,6 +202,72 @@ TEST_F(ReportTest, BreakEndsTheBuildUnsavedAndUntracked) {
     EXPECT_EQ(report.Root()->Record()->Files(), 3);
 }
 
+// A build writes a tree of its own: while it runs the report hands out no tree and does not
+// hold its lock; the finished tree appears when the build ends.
+TEST_F(ReportTest, TheTreeIsHandedOverWhenTheBuildEnds) {
+    tree.Folder("r");
+    tree.Folder("r/a");
+    tree.File("r/a/f.txt", 10);
+    HeldReport report(&app, historyRoot);
+    report.Props().Put("path", tree.Path("r"));
+    report.Props().PutLong("temp", 1);
+    ASSERT_TRUE(report.Build(false));
+    ASSERT_NE(report.Root(), nullptr);
+
+    std::atomic<bool> release{false};
+    report.releaseWhen = [&] { return release.load(); };
+    ASSERT_TRUE(report.Build(true));
+    ASSERT_TRUE(WaitUntil([&] { return report.foldersListed > 1; }));
+    EXPECT_EQ(report.Root(), nullptr) << "the old tree went, the new one is not finished";
+    ASSERT_TRUE(report.ReportLock().Lock(1000)) << "the lock is never held across a build";
+    report.ReportLock().Unlock();
+
+    release = true;
+    report.WaitUntilFinished();
+    ASSERT_NE(report.Root(), nullptr);
+    EXPECT_EQ(report.Root()->Record()->Files(), 1);
+    EXPECT_EQ(report.Root()->FirstChild()->props.GetString("path"), tree.Path("r/a"));
+    EXPECT_EQ(LastNotification(app), "post 12:1");
+}
+
+// A report folder named through a link is the folder the link leads to.
+TEST_F(ReportTest, AFolderNamedThroughALinkIsItsTarget) {
+    tree.Folder("r");
+    tree.File("r/f.txt", 10);
+    const std::string link = tree.Link(tree.Path("r"), "link");
+    KVRProject report(&app, historyRoot);
+    report.Props().Put("path", link);
+    report.Props().PutLong("temp", 1);
+    ASSERT_TRUE(report.Build(false));
+    EXPECT_EQ(report.Props().GetString("path"), tree.Path("r"));
+    EXPECT_EQ(report.Props().GetString("path.given"), link);
+    EXPECT_EQ(report.Props().GetString("signature"), tree.Path("r"));
+    EXPECT_EQ(report.Root()->Record()->Files(), 1);
+}
+
+// The history follows the policy its owner gives; without one, the global settings.
+TEST_F(ReportTest, HistoryPolicyComesFromTheOwner) {
+    tree.Folder("r");
+    tree.File("r/f.txt", 10);
+    KVRProject report(&app, historyRoot);
+    report.Props().Put("path", tree.Path("r"));
+    EXPECT_TRUE(report.EffectiveHistoryPolicy().automaticSaving);  // the settings say so
+    HistoryPolicy off;
+    off.automaticSaving = false;
+    report.SetHistoryPolicy(off);
+    ASSERT_TRUE(report.Build(false));
+    EXPECT_TRUE(SavedSnapshots(historyRoot, report).empty());
+
+    HistoryPolicy levelOne;
+    levelOne.level = 1;
+    report.SetHistoryPolicy(levelOne);
+    GlobalSettings().PutLong("history.type", 1);  // no longer asked
+    ASSERT_TRUE(report.Build(false));
+    const std::vector<std::string> saved = SavedSnapshots(historyRoot, report);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find(".level1."), std::string::npos) << saved[0];
+}
+
 TEST_F(ReportTest, ProgressRunsAgainstTheExpectedCount) {
     tree.Folder("r");
     tree.Folder("r/a");

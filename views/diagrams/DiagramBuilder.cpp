@@ -312,7 +312,7 @@ void DiagramBuilder::BuildTypes(const DItem& category, std::int64_t parentSize, 
         item.PutPointer("item", child);
         item.PutPointer("projectItem", request_.folder);
         item.PutLong("label.prior", level == 0 ? 1 : 2);
-        AddSegment(item, share, level, colour, labelled ? child->name : "");
+        AddSegment(item, share, level, colour, labelled ? child->name.str() : std::string());
         if (level < kDeepestLevel && child->FirstChild()) BuildTypes(*child, size, Ring{level + 1, share, start, colour});
         start += share;
     }
@@ -334,7 +334,7 @@ bool DiagramBuilder::BuildAssociations() {
         DProps item = NewItem(3 * kRingWidth, 4 * kRingWidth, start);
         item.PutPointer("item", node);
         item.PutPointer("projectItem", request_.folder);
-        AddSegment(item, share, 0, CategoryColour(*node), mode != kNoLabels ? node->name : "");
+        AddSegment(item, share, 0, CategoryColour(*node), mode != kNoLabels ? node->name.str() : std::string());
         start += share;
     }
     // The second ring counts files instead of bytes.
@@ -349,7 +349,7 @@ bool DiagramBuilder::BuildAssociations() {
         item.PutPointer("projectItem", request_.folder);
         item.PutLong("type", 1);
         if (labelled) item.PutLong("label.prior", 2);
-        AddSegment(item, share, 1, shade, labelled ? node->name : "");
+        AddSegment(item, share, 1, shade, labelled ? node->name.str() : std::string());
         start += share;
     }
     return true;
@@ -389,7 +389,7 @@ bool DiagramBuilder::BuildTimes() {
         item.PutPointer("item", node);
         item.PutPointer("projectItem", request_.folder);
         if (length > kLargeSegment) item.PutDouble("label.angle", start + band.labelPosition * length, "%.6f");
-        AddSegment(item, length, 0, CategoryColour(*node), mode != kNoLabels ? node->name : "");
+        AddSegment(item, length, 0, CategoryColour(*node), mode != kNoLabels ? node->name.str() : std::string());
     }
     return true;
 }

@@ -317,12 +317,12 @@ std::string WinDiagrams::HintText(const DProps& item) const {
     if (type_ == diagram::kAssociations && item.GetInt("type", 0) == 1) {
         const std::string count = files == 1 ? FormatLang("1 %s", "1 %s", {Global("number.file", "file")})
                                              : FormatLang("%s %s", "%s %s", {std::to_string(files), Global("number.files", "files")});
-        if (description.empty()) return FormatLang("%s %s", "%s %s", {count, target->name});
-        return FormatLang("%s %s: %s", "%s %s: %s", {count, target->name, description});
+        if (description.empty()) return FormatLang("%s %s", "%s %s", {count, target->name.str()});
+        return FormatLang("%s %s: %s", "%s %s: %s", {count, target->name.str(), description});
     }
     const std::string size = FormatValue(valuekind::kSize, target->props.GetInt64("size", 0), true);
-    if (description.empty()) return FormatLang("%s (%s) %s", "%s (%s) %s", {size, std::to_string(files), target->name});
-    return FormatLang("%s (%s) %s: %s", "%s (%s) %s: %s", {size, std::to_string(files), target->name, description});
+    if (description.empty()) return FormatLang("%s (%s) %s", "%s (%s) %s", {size, std::to_string(files), target->name.str()});
+    return FormatLang("%s (%s) %s: %s", "%s (%s) %s: %s", {size, std::to_string(files), target->name.str(), description});
 }
 
 void WinDiagrams::AddMenu(DProps& props) {

@@ -14,6 +14,7 @@
 #include "FakeViewHost.h"
 #include "ViewTestEnvironment.h"
 #include "compare/KVRDataCompare.h"
+#include "core/Format.h"
 #include "core/Language.h"
 #include "core/NotifyCodes.h"
 #include "engine/TempTree.h"
@@ -75,26 +76,26 @@ protected:
         ResetGlobalSettings();
         SetLanguage("EN_US");
         tree.Folder("root");
-        tree.File("root/r.txt", 5);
+        tree.DataFile("root/r.txt", 5);
         tree.Folder("root/keep");
-        tree.File("root/keep/k.txt", 100);
+        tree.DataFile("root/keep/k.txt", 100);
         tree.Folder("root/grow");
-        tree.File("root/grow/g.txt", 1000);
+        tree.DataFile("root/grow/g.txt", 1000);
         tree.Folder("root/gone");
-        tree.File("root/gone/x.txt", 20);
+        tree.DataFile("root/gone/x.txt", 20);
         tree.Folder("root/sub");
         tree.Folder("root/sub/inner");
-        tree.File("root/sub/inner/i.txt", 10);
+        tree.DataFile("root/sub/inner/i.txt", 10);
         root = tree.Path("root");
     }
 
     // Adds, deletes and grows files after the report was built.
     void ChangeFolder() {
-        tree.File("root/grow/g2.txt", 500);
+        tree.DataFile("root/grow/g2.txt", 500);
         fs::remove_all(tree.Path("root/gone"));
-        tree.File("root/sub/inner/j.txt", 30);
+        tree.DataFile("root/sub/inner/j.txt", 30);
         tree.Folder("root/new");
-        tree.File("root/new/n.txt", 7);
+        tree.DataFile("root/new/n.txt", 7);
     }
 
     DProps Inputs(KVRDataCompare& comparison, KVRProject& report) {
@@ -163,8 +164,10 @@ TEST_F(DlgCompareTest, ChangesOfAFolderShowWithTheirStatusesAndDifferences) {
     EXPECT_TRUE(inner.Views().TreeShown());
 
     // The strip shows the tree's selection: the root's exact size and its size on disk.
+    // The base report's five files, each smaller than one block of the file system.
+    const std::int64_t allocated = 5 * tree.Allocated("root/r.txt");
     EXPECT_EQ(inner.Strip().Value(0), "1135");
-    EXPECT_EQ(inner.Strip().Value(1), "20.0 K");
+    EXPECT_EQ(inner.Strip().Value(1).toStdString(), FormatValue(valuekind::kSize, allocated, true));
     EXPECT_EQ(inner.Strip().Value(2), "subfolders changed");
 
     // The list tab moves the strip to the list's row; back on the tree it follows the tree.
