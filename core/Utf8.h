@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// Appends the code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The length of the valid UTF-8 sequence at the start of text, or 0 when its first byte
 // does not begin one (overlong forms, surrogates and values past U+10FFFF are invalid).
 std::size_t ValidUtf8SequenceLength(std::string_view text);
