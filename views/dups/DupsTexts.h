@@ -30,8 +30,7 @@ private:
     DProps section_;
 };
 
-// The program's image of that name; the dialog's own drawing for the few that the program
-// has no artwork for yet ("BBROW24", "BMOVEDN24", "BMOVEUP24", "IHASH24").
+// The program's image of that name (icons, names starting with "I", at 24 x 24).
 QPixmap Image(std::string_view name, qreal devicePixelRatio);
 
 // Fonts and colours every list of the dialog takes, and the column widths of its number
