@@ -238,7 +238,9 @@ TEST_F(ReportList, RescanReplacesTheReportInPlaceOnlyWhenItCompletes) {
     // A rebuild whose display is broken off keeps the old report as it was.
     std::ofstream(folder + "/more", std::ios::binary) << "1";
     const std::string kept = rebuilt.Props().GetString("guid");
-    for (int i = 0; i < 400; ++i) MakeFolder("changing/many/" + std::to_string(i), {{"f1", 1}, {"f2", 1}, {"f3", 1}});
+    // Enough folders that the scan is still running when the display is first closed, also
+    // on a busy machine (closing is ignored once the build is finalising).
+    for (int i = 0; i < 2000; ++i) MakeFolder("changing/many/" + std::to_string(i), {{"f1", 1}, {"f2", 1}, {"f3", 1}});
     QTimer breaker;
     QObject::connect(&breaker, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
