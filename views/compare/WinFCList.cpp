@@ -122,11 +122,11 @@ std::intptr_t WinFCList::OnCommand(std::string_view command, DProps* props) {
         return sortKey_;
     }
     if (command == "context.menu.get") {
-        AddMenuEntries(*props);
+        browseMenu_.Add(*props, RowItem(props->GetInt("index", -1)), context_);
         return 1;
     }
     if (command == "context.menu.process") {
-        ProcessMenu(*props);
+        browseMenu_.Process(*props, context_);
         return 1;
     }
     if (command == "ctrl.save") {
@@ -134,29 +134,6 @@ std::intptr_t WinFCList::OnCommand(std::string_view command, DProps* props) {
         return 1;
     }
     return 0;
-}
-
-void WinFCList::AddMenuEntries(DProps& props) {
-    menuItem_ = RowItem(props.GetInt("index", -1));
-    browseBase_ = browseCompared_ = browseBoth_ = 0;
-    const CompareBrowseEntries entries = CompareBrowseEntriesOf(menuItem_);
-    if (entries.baseFolder.empty() && entries.comparedFolder.empty()) return;
-    if (props.GetInt("lastID", 0) != 0) AddMenuSeparator(props);
-    const CompareTexts& texts = context_.processor.Texts();
-    if (!entries.baseFolder.empty())
-        browseBase_ = AddMenuCommand(props, ToQString(texts.browse + " " + entries.baseFolder));
-    if (!entries.comparedFolder.empty())
-        browseCompared_ = AddMenuCommand(props, ToQString(texts.browse + " " + entries.comparedFolder));
-    if (entries.both) browseBoth_ = AddMenuCommand(props, ToQString(texts.browseBoth));
-}
-
-void WinFCList::ProcessMenu(const DProps& props) {
-    const int id = props.GetInt("menuID", 0);
-    if (id == 0) return;
-    const CompareBrowseEntries entries = CompareBrowseEntriesOf(menuItem_);
-    if (id == browseBase_) OpenCompareFolders(context_, entries.baseFolder);
-    else if (id == browseCompared_) OpenCompareFolders(context_, entries.comparedFolder);
-    else if (id == browseBoth_) OpenCompareFolders(context_, entries.baseFolder, entries.comparedFolder);
 }
 
 void WinFCList::Save(const DProps& props) {

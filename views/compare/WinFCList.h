@@ -34,14 +34,11 @@ public:
 private:
     const DItem* RowItem(int index) const;
     void SortBy(int column);
-    void AddMenuEntries(DProps& props);
-    void ProcessMenu(const DProps& props);
     void Save(const DProps& props);
 
     CompareViewContext context_;
     DCList list_;
     std::vector<const DItem*> rows_;
     int sortKey_ = kInitialCompareSort;
-    const DItem* menuItem_ = nullptr;
-    int browseBase_ = 0, browseCompared_ = 0, browseBoth_ = 0;
+    CompareBrowseMenu browseMenu_;
 };

@@ -16,8 +16,10 @@
 #include "ui/ICHint.h"
 #include "ui/ICTab.h"
 #include "ui/UiResources.h"
+#include "ui/lists/DCMenu.h"
 #include "views/ViewHost.h"
 #include "views/common/FileCommands.h"
+#include "views/compare/CompareRows.h"
 #include "views/compare/DlgCompareProcessor.h"
 #include "views/compare/WinFCList.h"
 #include "views/compare/WinFCTree.h"
@@ -63,6 +65,28 @@ std::string WithoutTabs(std::string text) {
 void OpenCompareFolders(const CompareViewContext& context, const std::string& first, const std::string& second) {
     for (const std::string& folder : {first, second})
         if (!folder.empty()) OpenFolder(context.host, context.dialog, folder);
+}
+
+void CompareBrowseMenu::Add(DProps& props, const DItem* item, const CompareViewContext& context) {
+    item_ = item;
+    base_ = compared_ = both_ = 0;
+    const CompareBrowseEntries entries = CompareBrowseEntriesOf(item_);
+    if (entries.baseFolder.empty() && entries.comparedFolder.empty()) return;
+    if (props.GetInt("lastID", 0) != 0) AddMenuSeparator(props);
+    const CompareTexts& texts = context.processor.Texts();
+    if (!entries.baseFolder.empty()) base_ = AddMenuCommand(props, ToQString(texts.browse + " " + entries.baseFolder));
+    if (!entries.comparedFolder.empty())
+        compared_ = AddMenuCommand(props, ToQString(texts.browse + " " + entries.comparedFolder));
+    if (entries.both) both_ = AddMenuCommand(props, ToQString(texts.browseBoth));
+}
+
+void CompareBrowseMenu::Process(const DProps& props, const CompareViewContext& context) const {
+    const int id = props.GetInt("menuID", 0);
+    if (id == 0) return;
+    const CompareBrowseEntries entries = CompareBrowseEntriesOf(item_);
+    if (id == base_) OpenCompareFolders(context, entries.baseFolder);
+    else if (id == compared_) OpenCompareFolders(context, entries.comparedFolder);
+    else if (id == both_) OpenCompareFolders(context, entries.baseFolder, entries.comparedFolder);
 }
 
 // --- The header ---

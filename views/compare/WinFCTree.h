@@ -28,12 +28,9 @@ public:
 private:
     void InsertChildren(DCTreeItem parent, const DItem* item);
     void Select(const DItem* item);
-    void AddMenuEntries(DProps& props);
-    void ProcessMenu(const DProps& props);
     void Save(const DProps& props);
 
     CompareViewContext context_;
     DCTree tree_;
-    const DItem* menuItem_ = nullptr;
-    int browseBase_ = 0, browseCompared_ = 0, browseBoth_ = 0;  // menu numbers of the open menu
+    CompareBrowseMenu browseMenu_;
 };
