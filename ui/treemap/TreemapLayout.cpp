@@ -133,7 +133,7 @@ TreemapLayout::TreemapLayout(const DItem& root, const KVRStats* stats, const Tre
     // reserving costs address space only, the pages are touched as tiles arrive.
     const double side = std::max(1.0, options_.minSide);
     std::size_t expected = static_cast<std::size_t>(options_.width * options_.height / (side * side * 16)) + 1024;
-    if (options_.maxTiles > 0) expected = std::min(expected, options_.maxTiles);
+    expected = std::min<std::size_t>(expected, options_.maxTiles > 0 ? options_.maxTiles : std::size_t{1} << 20);
     tiles_.reserve(expected);
     LayoutFolder(root, {0, 0, options_.width, options_.height}, 0, -1);
 }

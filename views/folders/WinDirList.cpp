@@ -112,9 +112,6 @@ void WinDirList::OnNotify(int code, std::int64_t param1, std::int64_t param2) {
         case notify::kReportListChanged:
         case notify::kReportRebuilt:
         case notify::kRefreshViews:
-            filter_ = CurrentCategoryFilter(host_);
-            Rebuild();
-            break;
         case notify::kFolderFilter:
             filter_ = CurrentCategoryFilter(host_);
             Rebuild();
